@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# ./run.sh          install missing Debian packages, build, start TalomaScan
+# ./run.sh test     the same set-up, then every test through CTest (headless)
+# ./run.sh build    set-up and build only
+# ./run.sh deps [bench|fuzz]   install packages only (bench/fuzz add their extras)
+# Extra arguments after "run" style use are passed to the application, e.g.
+#   ./run.sh -language=english
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# Every Debian package the project needs, in one place.
+BUILD_PKGS=(
+  build-essential cmake ninja-build pkg-config
+  qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools qttranslations5-l10n libqt5svg5-dev
+  libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libpoppler-qt5-dev libqpdf-dev libzip-dev
+  libopencv-core-dev libopencv-imgproc-dev
+  libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr-chi-sim
+  libsane-dev libsane1 sane-utils
+  fonts-noto-cjk fonts-dejavu-core
+)
+# Real peers the tests hold our files against, and a display server for GUI checks.
+TEST_PKGS=(
+  poppler-utils qpdf libtiff-tools imagemagick libjpeg-turbo-progs xvfb xauth
+  python3-pil python3-numpy img2pdf
+)
+# Peers only the benchmarks compare against.
+BENCH_PKGS=(libvips-tools unpaper tesseract-ocr hyperfine time)
+# The fuzz targets are built with clang's libFuzzer.
+FUZZ_PKGS=(clang libclang-rt-14-dev)
+
+SUDO=""
+if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+BUILD_DIR=${TALOMA_BUILD_DIR:-build}
+
+configure_and_build() {
+  if [[ ! -f $BUILD_DIR/build.ninja ]]; then
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  fi
+  cmake --build "$BUILD_DIR" -j "$(nproc)"
+}
+
+mode=${1:-run}
+case $mode in
+  deps)
+    install_missing "${BUILD_PKGS[@]}" "${TEST_PKGS[@]}"
+    [[ ${2:-} == bench ]] && install_missing "${BENCH_PKGS[@]}"
+    [[ ${2:-} == fuzz ]] && install_missing "${FUZZ_PKGS[@]}"
+    exit 0 ;;
+  build)
+    install_missing "${BUILD_PKGS[@]}"
+    configure_and_build ;;
+  test)
+    install_missing "${BUILD_PKGS[@]}" "${TEST_PKGS[@]}"
+    configure_and_build
+    export QT_QPA_PLATFORM=offscreen
+    cd "$BUILD_DIR"
+    ctest --output-on-failure -j "$(nproc)" --timeout 600 ;;
+  *)
+    install_missing "${BUILD_PKGS[@]}"
+    configure_and_build
+    [[ $mode == run ]] && shift || true
+    exec "$BUILD_DIR/bin/TalomaScan" "$@" ;;
+esac

@@ -1,0 +1,185 @@
+// XMBase: the base layer every other layer stands on.
+//
+// A small C-style API: every call returns an int result code (XM_OK, 0, on
+// success), paths and texts travel in caller buffers with their size, and
+// objects are opaque handles released by their destroy or close call.
+//
+// Image buffers (XMImage)
+//   type 1  one bit per pixel, most significant bit first, 1 = black, 0 = white
+//           (the PBM and TIFF "min-is-white" convention; every layer follows it)
+//   type 2  8-bit grey
+//   type 3  24-bit B,G,R       type 4  24-bit R,G,B
+//   type 5  32-bit B,G,R,A     type 6  32-bit R,G,B,A
+//   Rows are padded to a multiple of 4 bytes (widthStep), top row first
+//   (origin 1). A fresh image is zero-filled (white for type 1, black for the
+//   others). Resolution defaults to 0 x 0, meaning "unknown".
+//
+// Thread safety: image handles may be used from any thread, but one handle
+// from one thread at a time. Profile calls lock the file across processes.
+#ifndef TALOMA_XMBASE_H
+#define TALOMA_XMBASE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// ---- Result codes ---------------------------------------------------------
+enum XMResult {
+    XM_OK = 0,
+    XM_FAILED = 1,
+    XM_OUT_OF_MEMORY = 2,
+    XM_INVALID_ARG = 3,
+    XM_ACCESS_DENIED = 4,
+    XM_BUFFER_TOO_SMALL = 5,
+    XM_FILE_NOT_EXIST = 9,
+    XM_LOAD_DLL_FAILED = 10,
+    XM_FILE_DATA_ERROR = 11,
+    XM_IMGFMT_ERROR = 8193,
+    XM_IMGPROC_FAILED = 12289,
+    XM_OCR_INIT_FAILED = 12290,
+    XM_OCR_FAILED = 12291
+};
+
+// ---- Images -----------------------------------------------------------------
+typedef struct XMImageStruct* XMImage;
+
+typedef struct XMImageInfo {
+    uint32_t width;
+    uint32_t height;
+    uint32_t type;      // 1..6, see above
+    uint32_t widthStep; // bytes per row
+    uint32_t origin;    // 1 = top row first
+} XMImageInfo;
+
+enum XMImageType {
+    XM_IMAGE_BW = 1,
+    XM_IMAGE_GRAY = 2,
+    XM_IMAGE_BGR = 3,
+    XM_IMAGE_RGB = 4,
+    XM_IMAGE_BGRA = 5,
+    XM_IMAGE_RGBA = 6
+};
+
+// Largest width or height accepted for one image, and the largest pixel count.
+#define XM_IMAGE_MAX_SIDE 65535u
+#define XM_IMAGE_MAX_PIXELS (30000ull * 30000ull)
+
+// Bytes per row for a type and width (padded to 4 bytes); 0 for a bad type.
+uint32_t XMBase_ImageWidthStep(uint32_t width, uint32_t type);
+
+int XMBase_CreateImage(uint32_t width, uint32_t height, uint32_t type, uint32_t origin,
+                       XMImage* image);
+// Copies pixels (info->height rows of info->widthStep bytes) into a new image.
+int XMBase_CreateImageWithData(const void* pixels, const XMImageInfo* info, XMImage* image);
+// flags must be 0. The copy keeps the resolution.
+int XMBase_CloneImage(XMImage src, uint32_t flags, uint32_t origin, XMImage* image);
+int XMBase_DestroyImage(XMImage image);
+int XMBase_GetImageInfo(XMImage image, XMImageInfo* info);
+int XMBase_GetImageData(XMImage image, unsigned char** data);
+int XMBase_GetImageDpi(XMImage image, uint32_t* xDpi, uint32_t* yDpi);
+int XMBase_SetImageDpi(XMImage image, uint32_t xDpi, uint32_t yDpi);
+// dst must have src's type and the turned size (width and height exchanged
+// for left/right, equal for 180). src and dst must differ.
+int XMBase_ImageRotateLeft(XMImage src, XMImage dst);
+int XMBase_ImageRotateRight(XMImage src, XMImage dst);
+int XMBase_ImageRotate180(XMImage src, XMImage dst);
+
+// ---- Paths and files ----------------------------------------------------------
+// Folders end with "/". Texts are UTF-8 on this platform.
+int XMBase_GetConfigPath(char* buffer, size_t size);    // $XDG_CONFIG_HOME/TalomaScan/
+int XMBase_GetLogFilePath(char* buffer, size_t size);   // $XDG_STATE_HOME/TalomaScan/log/
+int XMBase_GetDocumentsPath(char* buffer, size_t size); // XDG documents folder
+int XMBase_GetTmpPath(char* buffer, size_t size);       // $TMPDIR or /tmp
+int XMBase_GetProcessName(char* buffer, size_t size);   // "TalomaScan"
+// module must be 0 (the running executable): its absolute file path.
+int XMBase_GetModuleName(void* module, char* buffer, size_t size);
+int XMBase_GetFilePath(const char* file, char* buffer, size_t size);   // folder, ends "/"
+int XMBase_GetFileName(const char* file, char* buffer, size_t size);   // name with suffix
+int XMBase_GetFileSuffix(const char* file, char* buffer, size_t size); // suffix without "."
+int XMBase_StandardiseFileName(const char* in, char* out, size_t size);
+int XMBase_CreateDir(const char* dir);
+int XMBase_DeleteDir(const char* dir); // with everything inside
+int XMBase_DeleteFile(const char* file);
+int XMBase_GetUuid(char* buffer, size_t size); // 36 characters, lower-case hex
+
+// ---- Profile (INI) files --------------------------------------------------------
+int XMBase_GetProfileString(const char* file, const char* section, const char* key,
+                            const char* defaultValue, char* buffer, size_t size);
+int XMBase_GetProfileInt(const char* file, const char* section, const char* key,
+                         int defaultValue, int* value);
+int XMBase_SetProfileString(const char* file, const char* section, const char* key,
+                            const char* value);
+int XMBase_SetProfileInt(const char* file, const char* section, const char* key, int value);
+int XMBase_RemoveProfileSection(const char* file, const char* section);
+int XMBase_RenameProfileSection(const char* file, const char* oldSection,
+                                const char* newSection);
+
+// ---- Threads, locks, events ----------------------------------------------------
+typedef struct XMThreadStruct* XMThread;
+typedef struct XMLockStruct* XMLock;
+typedef struct XMEventStruct* XMEvent;
+typedef void (*XMThreadFunc)(void* param);
+
+int XMBase_OpenThread(XMThreadFunc func, void* param, XMThread* thread);
+int XMBase_CloseThread(XMThread thread); // waits for the thread to end
+int XMBase_CreateLock(XMLock* lock);     // recursive
+int XMBase_EnterLock(XMLock lock);
+int XMBase_LeaveLock(XMLock lock);
+int XMBase_DestroyLock(XMLock lock);
+// manualReset 0: an auto-reset event; initialState 0: not set.
+int XMBase_CreateEvent(int manualReset, int initialState, XMEvent* event);
+int XMBase_SetEvent(XMEvent event);
+int XMBase_WaitEvent(XMEvent event); // blocks until set
+int XMBase_DestroyEvent(XMEvent event);
+
+// ---- Message pump ---------------------------------------------------------------
+typedef struct XMMsgPumpStruct* XMMsgPump;
+typedef struct XMPumpMessage {
+    uint32_t id;
+    void* data;
+} XMPumpMessage;
+typedef void (*XMPumpHandler)(XMMsgPump pump, XMPumpMessage* message, void* param);
+
+int XMBase_CreateMsgPump(XMMsgPump* pump);
+// Blocks the calling thread, calling handler once per posted message in order,
+// until XMBase_ExitMsgPump; messages posted before the exit are handled first.
+int XMBase_RunMsgPump(XMMsgPump pump, XMPumpHandler handler, void* param);
+int XMBase_PostPumpMessage(XMMsgPump pump, const XMPumpMessage* message); // copies
+int XMBase_ExitMsgPump(XMMsgPump pump);
+int XMBase_DestroyMsgPump(XMMsgPump pump);
+
+// ---- Time and the information log ---------------------------------------------------
+int XMBase_GetTickCount(uint64_t* ticks); // monotonic, microseconds
+int XMBase_GetIntervalSeconds(uint64_t begin, uint64_t end, double* seconds);
+// level 2 is "information"; lines go to <log folder>/YYYY-MM-DD.log.
+int XMBase_WriteInfo(int level, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+int XMBase_EnableInfo(void);
+int XMBase_DisableInfo(void);
+// Waits until every line written so far is on disk.
+int XMBase_FlushInfo(void);
+
+// ---- Crash handling and dynamic libraries -------------------------------------------
+// func runs once, on the crashing thread, with a pointer to the crash record.
+typedef void (*XMCrashFunc)(void* crashInfo, void* param);
+int XMBase_RegisterCrashFunc(XMCrashFunc func, void* param);
+// Writes a readable report (signal, faulting address, backtrace) of the crash
+// being handled, or of the calling thread when there is none.
+int XMBase_MakeCrashFile(const char* path);
+
+typedef struct XMDllStruct* XMDll;
+int XMBase_CreateDll(const char* path, XMDll* dll);
+int XMBase_GetDllProcAddress(XMDll dll, const char* name, void** proc);
+int XMBase_DestroyDll(XMDll dll);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
