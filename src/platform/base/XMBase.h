@@ -86,6 +86,9 @@ int XMBase_SetImageDpi(XMImage image, uint32_t xDpi, uint32_t yDpi);
 int XMBase_ImageRotateLeft(XMImage src, XMImage dst);
 int XMBase_ImageRotateRight(XMImage src, XMImage dst);
 int XMBase_ImageRotate180(XMImage src, XMImage dst);
+// Moves src's pixels, information and resolution into dst and destroys src,
+// so that a call may change an image's type or size "in place".
+int XMBase_ImageAssign(XMImage dst, XMImage src);
 
 // ---- Paths and files ----------------------------------------------------------
 // Folders end with "/". Texts are UTF-8 on this platform.

@@ -246,4 +246,15 @@ int XMBase_ImageRotate180(XMImage src, XMImage dst)
     return XM_OK;
 }
 
+int XMBase_ImageAssign(XMImage dst, XMImage src)
+{
+    if (!dst || !src || dst == src)
+        return XM_INVALID_ARG;
+    std::free(dst->pixels);
+    *dst = *src;
+    src->pixels = nullptr;
+    delete src;
+    return XM_OK;
+}
+
 } // extern "C"

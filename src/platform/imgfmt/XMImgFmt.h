@@ -1,0 +1,152 @@
+// XMImgFmt: reading and writing image and document files.
+//
+// Every call returns an XMResult code (XMBase.h): 0 success, 9 no such file,
+// 4 no access, 11 damaged or unsupported data, 2 out of memory, 8193 any other
+// format error. File names are UTF-8 (the local 8-bit encoding here). Readers
+// and writers are opaque handles released by their close call on every path;
+// every image handed out is the caller's to destroy with XMBase_DestroyImage.
+// Pixel types follow XMBase.h (type 1 is 1 = black).
+//
+// Writers never truncate a target in place: they write beside it and rename
+// over it only when the file is complete.
+#ifndef TALOMA_XMIMGFMT_H
+#define TALOMA_XMIMGFMT_H
+
+#include "XMBase.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Format types, as XMImgFmt_GetImgFmtTypeFromFileName reports them.
+enum XMImgFmtType {
+    XM_FMT_UNKNOWN = 0,
+    XM_FMT_JPEG = 1,
+    XM_FMT_BMP = 2,
+    XM_FMT_PNG = 3,
+    XM_FMT_TIFF = 4,
+    XM_FMT_PDF = 5,
+    XM_FMT_OFD = 6,
+    XM_FMT_GIF = 7,
+    XM_FMT_PPM = 8,
+    XM_FMT_PGM = 9,
+    XM_FMT_PBM = 10
+};
+
+typedef struct ImageSaveInfo {
+    uint32_t jpegQuality;     // 0..100
+    uint32_t tiffCompression; // TIFF tag value: 1 none, 4 CCITT G4, 5 LZW, 7 JPEG
+    uint32_t tiffJpegQuality; // 0..100, for compression 7
+} ImageSaveInfo;
+
+typedef struct TiffSaveInfo {
+    uint32_t compression;
+    uint32_t jpegQuality;
+    uint16_t resolutionUnit; // 2 = inch
+    float xResolution;
+    float yResolution;
+} TiffSaveInfo;
+
+// Filled by readers. The first two fields are what callers rely on.
+typedef struct XMImgFmtPageInfo {
+    uint32_t width;
+    uint32_t height;
+    uint32_t type;  // the XMImage type the page loads as (1, 2, 4 or 6)
+    uint32_t xDpi;  // 0 when the file does not say
+    uint32_t yDpi;
+    uint32_t format; // XMImgFmtType of the file
+} XMImgFmtPageInfo;
+
+// TIFF page information; the fourth field is the stored compression tag.
+typedef struct XMTiffPageInfo {
+    uint32_t width;
+    uint32_t height;
+    uint32_t bitsPerPixel;
+    uint32_t compression;
+    uint32_t photometric;
+    uint32_t xDpi;
+    uint32_t yDpi;
+} XMTiffPageInfo;
+
+typedef struct XMGifCanvas {
+    uint32_t width;
+    uint32_t height;
+} XMGifCanvas;
+
+// Load modes of XMImgFmt_LoadImage: with XM_LOAD_THUMBNAIL the reader may
+// return a smaller picture (at least 240 pixels on its long side when the page
+// is that large) and does the least work that gives it; XM_LOAD_FULL gives the
+// whole page.
+#define XM_LOAD_FULL 0u
+#define XM_LOAD_THUMBNAIL 4u
+
+typedef struct XMImgReaderStruct* XMImgReader;
+typedef struct XMPdfReaderStruct* XMPdfReader;
+typedef struct XMTiffReaderStruct* XMTiffReader;
+typedef struct XMImgWriterStruct* XMImgWriter;
+typedef struct XMGifWriterStruct* XMGifWriter;
+typedef struct XMTiffWriterStruct* XMTiffWriter;
+
+// Decided by the file's content when it exists and is readable, otherwise by
+// its suffix; 0 for anything that is no supported image.
+int XMImgFmt_GetImgFmtTypeFromFileName(const char* file, uint32_t* type);
+
+// XMImgFmt_LoadImage(file, 0, 0, 4, 1, &image): the first page, as a thumbnail.
+// flags: 0; info: optional XMImgFmtPageInfo* receiving the full page's size;
+// mode: XM_LOAD_THUMBNAIL (4) or XM_LOAD_FULL (0); minSide: 1 means "at
+// least 240 pixels on the long side" for thumbnails.
+int XMImgFmt_LoadImage(const char* file, uint32_t flags, XMImgFmtPageInfo* info, uint32_t mode,
+                       uint32_t minSide, XMImage* image);
+
+int XMImgFmt_OpenImageReader(const char* file, uint32_t flags, XMImgReader* reader);
+int XMImgFmt_GetImagePageCount(XMImgReader reader, uint32_t* count);
+// loadPixels 1 with an image address: the page; loadPixels 0 and image 0:
+// only the page's information (cheap: no decoding).
+int XMImgFmt_LoadImageFromReader(XMImgReader reader, uint32_t page, XMImgFmtPageInfo* info,
+                                 uint32_t reserved, uint32_t loadPixels, XMImage* image);
+int XMImgFmt_CloseImageReader(XMImgReader reader);
+
+// Only for PDF files (by content); other files give XM_FILE_DATA_ERROR and no reader.
+int XMImgFmt_OpenPdfReader(const char* file, XMPdfReader* reader);
+int XMImgFmt_GetPdfPageCount(XMPdfReader reader, uint32_t* count);
+// Zoom 1.0 is 72 dpi; 200/72 renders at 200 dpi. The image's resolution is set.
+int XMImgFmt_LoadImageFromPdfReader(XMPdfReader reader, uint32_t page, float xZoom, float yZoom,
+                                    uint32_t flags, uint32_t loadPixels, XMImage* image);
+int XMImgFmt_ClosePdfReader(XMPdfReader reader);
+
+// type 0: format from the suffix; type 4: TIFF whatever the suffix says.
+// info 0: defaults (JPEG 80, TIFF LZW for grey and colour, G4 for 1-bit).
+int XMImgFmt_SaveImage(XMImage image, uint32_t type, const ImageSaveInfo* info, const char* file);
+
+// Multi-page writers for TIFF, PDF and OFD (type as for SaveImage). Pages are
+// streamed to disk; closing completes the file and moves it into place. A
+// writer closed after a failed page still leaves the pages before it.
+int XMImgFmt_OpenImageWriter(const char* file, uint32_t type, XMImgWriter* writer);
+int XMImgFmt_SaveImageToWriter(XMImgWriter writer, XMImage image, const ImageSaveInfo* info);
+int XMImgFmt_CloseImageWriter(XMImgWriter writer);
+
+// Animated GIF: each page centred on a canvas of the given size.
+// XMImgFmt_SaveImageToGifWriter(writer, delay, transparent, image): the
+// meaning of the two constants callers pass (200, 0xFFFFFFFF) is documented
+// with the implementation.
+int XMImgFmt_OpenGifWriter(const char* file, const XMGifCanvas* canvas, XMGifWriter* writer);
+int XMImgFmt_SaveImageToGifWriter(XMGifWriter writer, uint32_t delay, uint32_t transparent,
+                                  XMImage image);
+int XMImgFmt_CloseGifWriter(XMGifWriter writer);
+
+int XMImgFmt_OpenTiffReader(const char* file, XMTiffReader* reader);
+// (reader, page, info, 0, 0, 0): information only; with loadPixels 1 and an
+// image address the page's pixels too.
+int XMImgFmt_LoadImageFromTiffReader(XMTiffReader reader, uint32_t page, XMTiffPageInfo* info,
+                                     uint32_t reserved, uint32_t loadPixels, XMImage* image);
+int XMImgFmt_CloseTiffReader(XMTiffReader reader);
+
+int XMImgFmt_OpenTiffWriter(const char* file, XMTiffWriter* writer);
+int XMImgFmt_SaveImageToTiffWriter(XMTiffWriter writer, XMImage image, const TiffSaveInfo* info);
+int XMImgFmt_CloseTiffWriter(XMTiffWriter writer);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
