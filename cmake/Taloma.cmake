@@ -3,10 +3,28 @@
 # taloma_add_library(NAME SOURCES... [DEPS targets...] [PRIVATE_DEPS targets...])
 # One static library per module. The module's folder is its public include
 # folder, so callers write #include "XMBase.h".
+# Feature sub-folders of the module are include folders too. A module with
+# no compiled sources yet is an interface library, so callers can link it.
 function(taloma_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(compiled ${ARG_SOURCES})
+  list(FILTER compiled INCLUDE REGEX "\\.(cpp|c)$")
+  file(GLOB subdirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(FILTER subdirs EXCLUDE REGEX "CMakeLists.txt$")
+  set(includes ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(dir ${subdirs})
+    if(IS_DIRECTORY ${dir})
+      list(APPEND includes ${dir})
+    endif()
+  endforeach()
+  if(NOT compiled)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${includes})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${includes})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
@@ -34,4 +52,24 @@ function(taloma_add_qtest name)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
+endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt, so a
+# new feature folder needs no edit of its parent.
+function(taloma_add_subdirectories)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# The sources (.cpp, .h, .ui, .qrc) of a module folder and its feature sub-folders.
+function(taloma_glob_sources out)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
