@@ -27,13 +27,15 @@ extern "C" {
 #endif
 
 // ---- Result codes ---------------------------------------------------------
-enum XMResult {
+enum XMResult
+{
     XM_OK = 0,
     XM_FAILED = 1,
     XM_OUT_OF_MEMORY = 2,
     XM_INVALID_ARG = 3,
     XM_ACCESS_DENIED = 4,
     XM_BUFFER_TOO_SMALL = 5,
+    XM_TIMEOUT = 6,
     XM_FILE_NOT_EXIST = 9,
     XM_LOAD_DLL_FAILED = 10,
     XM_FILE_DATA_ERROR = 11,
@@ -46,7 +48,8 @@ enum XMResult {
 // ---- Images -----------------------------------------------------------------
 typedef struct XMImageStruct* XMImage;
 
-typedef struct XMImageInfo {
+typedef struct XMImageInfo
+{
     uint32_t width;
     uint32_t height;
     uint32_t type;      // 1..6, see above
@@ -54,7 +57,8 @@ typedef struct XMImageInfo {
     uint32_t origin;    // 1 = top row first
 } XMImageInfo;
 
-enum XMImageType {
+enum XMImageType
+{
     XM_IMAGE_BW = 1,
     XM_IMAGE_GRAY = 2,
     XM_IMAGE_BGR = 3,
@@ -91,34 +95,59 @@ int XMBase_ImageRotate180(XMImage src, XMImage dst);
 int XMBase_ImageAssign(XMImage dst, XMImage src);
 
 // ---- Paths and files ----------------------------------------------------------
-// Folders end with "/". Texts are UTF-8 on this platform.
+// Folders end with "/". Texts are UTF-8 on this platform. A buffer too small
+// for the answer gets "" and XM_BUFFER_TOO_SMALL (never a cut path).
+// The configuration and log folders carry the product name, so the
+// application and its tools share them; the folders are not created here.
 int XMBase_GetConfigPath(char* buffer, size_t size);    // $XDG_CONFIG_HOME/TalomaScan/
 int XMBase_GetLogFilePath(char* buffer, size_t size);   // $XDG_STATE_HOME/TalomaScan/log/
 int XMBase_GetDocumentsPath(char* buffer, size_t size); // XDG documents folder
 int XMBase_GetTmpPath(char* buffer, size_t size);       // $TMPDIR or /tmp
-int XMBase_GetProcessName(char* buffer, size_t size);   // "TalomaScan"
+// The base name of the running executable: "TalomaScan" for the application
+// (a tool or a test program gets its own name).
+int XMBase_GetProcessName(char* buffer, size_t size);
 // module must be 0 (the running executable): its absolute file path.
 int XMBase_GetModuleName(void* module, char* buffer, size_t size);
+// Split at the last "/": "a/b.tar.gz" gives "a/", "b.tar.gz" and "gz". A
+// name without "/" has the folder ""; ".profile" and "name." have no suffix.
 int XMBase_GetFilePath(const char* file, char* buffer, size_t size);   // folder, ends "/"
 int XMBase_GetFileName(const char* file, char* buffer, size_t size);   // name with suffix
 int XMBase_GetFileSuffix(const char* file, char* buffer, size_t size); // suffix without "."
+// Textual clean-up, no file-system access: "\\" becomes "/", repeated "/"
+// become one, "." parts go, ".." removes the part before it (dropped at the
+// root of an absolute path, kept at the start of a relative one), a trailing
+// "/" is kept; a relative path that cleans to nothing is ".".
 int XMBase_StandardiseFileName(const char* in, char* out, size_t size);
-int XMBase_CreateDir(const char* dir);
-int XMBase_DeleteDir(const char* dir); // with everything inside
-int XMBase_DeleteFile(const char* file);
-int XMBase_GetUuid(char* buffer, size_t size); // 36 characters, lower-case hex
+int XMBase_CreateDir(const char* dir);         // with missing parents; XM_OK if it exists
+int XMBase_DeleteDir(const char* dir);         // with everything inside; links are not followed
+int XMBase_DeleteFile(const char* file);       // not a folder
+int XMBase_GetUuid(char* buffer, size_t size); // 36 characters, lower-case hex (random, v4)
 
 // ---- Profile (INI) files --------------------------------------------------------
+// "[section]" lines and "key=value" lines. A missing file, section or key gives
+// the default (XM_OK). Names compare exactly; whitespace around names and
+// values is ignored. A value with leading or trailing spaces, a leading '"' or
+// control characters is stored in double quotes with C escapes; "=", ";", "#"
+// and UTF-8 text need nothing. Integers are decimal; GetProfileInt reads the
+// leading decimal digits of the stored text ("12px" is 12, "abc" is 0).
+// A string longer than the buffer is cut before the last complete UTF-8
+// character that fits (a 600-byte ASCII value in 512 bytes reads as 511 bytes)
+// and the call returns XM_BUFFER_TOO_SMALL with the cut value in the buffer.
+// Damaged files are read as far as they make sense; writes keep every line
+// they do not change. Writes lock "<file>.lock" (flock) across processes and
+// replace the file through "<file>.tmp" (fsync, rename), so the file is
+// never seen half-written. SetProfileString with value NULL removes the key,
+// with key NULL the section. Renaming onto an existing section fails
+// (XM_FAILED); renaming a missing section gives XM_FILE_NOT_EXIST.
 int XMBase_GetProfileString(const char* file, const char* section, const char* key,
                             const char* defaultValue, char* buffer, size_t size);
-int XMBase_GetProfileInt(const char* file, const char* section, const char* key,
-                         int defaultValue, int* value);
+int XMBase_GetProfileInt(const char* file, const char* section, const char* key, int defaultValue,
+                         int* value);
 int XMBase_SetProfileString(const char* file, const char* section, const char* key,
                             const char* value);
 int XMBase_SetProfileInt(const char* file, const char* section, const char* key, int value);
 int XMBase_RemoveProfileSection(const char* file, const char* section);
-int XMBase_RenameProfileSection(const char* file, const char* oldSection,
-                                const char* newSection);
+int XMBase_RenameProfileSection(const char* file, const char* oldSection, const char* newSection);
 
 // ---- Threads, locks, events ----------------------------------------------------
 typedef struct XMThreadStruct* XMThread;
@@ -136,11 +165,16 @@ int XMBase_DestroyLock(XMLock lock);
 int XMBase_CreateEvent(int manualReset, int initialState, XMEvent* event);
 int XMBase_SetEvent(XMEvent event);
 int XMBase_WaitEvent(XMEvent event); // blocks until set
+// Waits at most milliseconds (XM_INFINITE: no limit); XM_TIMEOUT when not set.
+#define XM_INFINITE 0xFFFFFFFFu
+int XMBase_WaitEventTimeout(XMEvent event, uint32_t milliseconds);
+int XMBase_ResetEvent(XMEvent event); // for manual-reset events
 int XMBase_DestroyEvent(XMEvent event);
 
 // ---- Message pump ---------------------------------------------------------------
 typedef struct XMMsgPumpStruct* XMMsgPump;
-typedef struct XMPumpMessage {
+typedef struct XMPumpMessage
+{
     uint32_t id;
     void* data;
 } XMPumpMessage;
@@ -169,7 +203,18 @@ int XMBase_DisableInfo(void);
 int XMBase_FlushInfo(void);
 
 // ---- Crash handling and dynamic libraries -------------------------------------------
-// func runs once, on the crashing thread, with a pointer to the crash record.
+// func runs once, on the crashing thread, with a pointer to the crash record
+// (an XMCrashInfo). It runs inside a signal handler: it may call
+// XMBase_MakeCrashFile with a path prepared beforehand, and otherwise only
+// async-signal-safe functions (no allocation, no Qt, no XMBase_WriteInfo).
+typedef struct XMCrashInfo
+{
+    int signal;    // SIGSEGV, SIGBUS, SIGFPE, SIGILL or SIGABRT
+    int code;      // si_code
+    void* address; // faulting address (si_addr)
+    long threadId; // kernel thread id of the crashing thread
+    void* context; // the ucontext_t of the signal
+} XMCrashInfo;
 typedef void (*XMCrashFunc)(void* crashInfo, void* param);
 int XMBase_RegisterCrashFunc(XMCrashFunc func, void* param);
 // Writes a readable report (signal, faulting address, backtrace) of the crash

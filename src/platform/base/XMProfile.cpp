@@ -1,0 +1,275 @@
+// Profile (INI) files. See XMProfileText.h for the text layout.
+//
+// Reads take no lock: a file is only ever replaced whole by rename(), so a
+// reader sees either the old or the new file. Writes hold an exclusive flock
+// on "<file>.lock" across read-modify-write, so writers in several threads or
+// processes each see the others' keys; the new text goes to "<file>.tmp", is
+// flushed to disk and renamed over the file, so a crash or a kill at any
+// moment leaves either the old or the new complete file.
+#include "XMBase.h"
+#include "XMBaseInternal.h"
+#include "XMProfileText.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Settings files are small; a larger file is read only this far.
+constexpr size_t kMaxProfileBytes = 64u << 20;
+
+std::string resolvedPath(const char* file)
+{
+    struct stat st;
+    if (::lstat(file, &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(file, nullptr)) {
+            std::string path(real);
+            std::free(real);
+            return path;
+        }
+    }
+    return file;
+}
+
+int readAll(const std::string& path, std::string* content)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return xmbase::resultFromErrno(errno);
+    content->clear();
+    char buf[65536];
+    while (content->size() < kMaxProfileBytes) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        content->append(buf, size_t(n));
+    }
+    ::close(fd);
+    return XM_OK;
+}
+
+bool writeAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+void syncFolder(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+int replaceFile(const std::string& path, const std::string& text)
+{
+    struct stat st;
+    // A new settings file is private: it may hold the administrator password.
+    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0)
+        return xmbase::resultFromErrno(errno);
+    ::fchmod(fd, mode);
+    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    const int error = errno;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(temp.c_str());
+        return written ? XM_FAILED : xmbase::resultFromErrno(error);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int rc = xmbase::resultFromErrno(errno);
+        ::unlink(temp.c_str());
+        return rc;
+    }
+    syncFolder(path);
+    return XM_OK;
+}
+
+class WriteLock
+{
+public:
+    explicit WriteLock(const std::string& path)
+    {
+        m_fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            return;
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+        }
+    }
+    ~WriteLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the flock
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    int error() const { return m_fd >= 0 ? XM_OK : xmbase::resultFromErrno(errno); }
+
+private:
+    int m_fd = -1;
+};
+
+// Runs edit on the file's text under the write lock and writes the result
+// when edit reports a change. edit returns a result code and sets *changed.
+int modifyProfile(const char* file, const std::function<int(xmbase::ProfileText&, bool*)>& edit)
+{
+    if (!file || !file[0])
+        return XM_INVALID_ARG;
+    const std::string path = resolvedPath(file);
+    WriteLock lock(path);
+    if (lock.error() != XM_OK)
+        return lock.error();
+    std::string content;
+    const int rc = readAll(path, &content);
+    if (rc != XM_OK && rc != XM_FILE_NOT_EXIST)
+        return rc;
+    xmbase::ProfileText text(content);
+    bool changed = false;
+    const int result = edit(text, &changed);
+    if (result != XM_OK || !changed)
+        return result;
+    return replaceFile(path, text.text());
+}
+
+bool readValue(const char* file, const char* section, const char* key, std::string* value)
+{
+    if (!file || !section || !key)
+        return false;
+    std::string content;
+    if (readAll(resolvedPath(file), &content) != XM_OK)
+        return false;
+    return xmbase::ProfileText(content).value(section, key, value);
+}
+
+// Cuts text to fit size bytes with its zero, never inside a UTF-8 character.
+size_t cutLength(const std::string& text, size_t size)
+{
+    if (text.size() < size)
+        return text.size();
+    size_t n = size - 1;
+    for (int back = 0; back < 3 && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80;
+         ++back)
+        --n;
+    if (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        n = size - 1; // not UTF-8 at all: cut at the byte
+    return n;
+}
+
+} // namespace
+
+extern "C" {
+
+int XMBase_GetProfileString(const char* file, const char* section, const char* key,
+                            const char* defaultValue, char* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return XM_INVALID_ARG;
+    std::string value;
+    if (!readValue(file, section, key, &value))
+        value = defaultValue ? defaultValue : "";
+    const size_t n = cutLength(value, size);
+    std::memcpy(buffer, value.data(), n);
+    buffer[n] = '\0';
+    return n == value.size() ? XM_OK : XM_BUFFER_TOO_SMALL;
+}
+
+int XMBase_GetProfileInt(const char* file, const char* section, const char* key, int defaultValue,
+                         int* value)
+{
+    if (!value)
+        return XM_INVALID_ARG;
+    std::string text;
+    if (!readValue(file, section, key, &text)) {
+        *value = defaultValue;
+        return XM_OK;
+    }
+    // Decimal, leading digits only: "12px" is 12, a text without digits 0.
+    errno = 0;
+    const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
+    *value = int(parsed < INT_MIN ? INT_MIN : parsed > INT_MAX ? INT_MAX : parsed);
+    return XM_OK;
+}
+
+int XMBase_SetProfileString(const char* file, const char* section, const char* key,
+                            const char* value)
+{
+    if (!section || !xmbase::ProfileText::validSection(section))
+        return XM_INVALID_ARG;
+    if (!key)
+        return XMBase_RemoveProfileSection(file, section);
+    if (!xmbase::ProfileText::validKey(key))
+        return XM_INVALID_ARG;
+    return modifyProfile(file, [&](xmbase::ProfileText& text, bool* changed) {
+        if (!value) {
+            *changed = text.removeKey(section, key);
+        } else {
+            std::string old;
+            *changed = !text.value(section, key, &old) || old != value;
+            if (*changed)
+                text.setValue(section, key, value);
+        }
+        return XM_OK;
+    });
+}
+
+int XMBase_SetProfileInt(const char* file, const char* section, const char* key, int value)
+{
+    if (!key)
+        return XM_INVALID_ARG;
+    return XMBase_SetProfileString(file, section, key, std::to_string(value).c_str());
+}
+
+int XMBase_RemoveProfileSection(const char* file, const char* section)
+{
+    if (!section || !section[0])
+        return XM_INVALID_ARG;
+    return modifyProfile(file, [&](xmbase::ProfileText& text, bool* changed) {
+        *changed = text.removeSection(section);
+        return XM_OK;
+    });
+}
+
+int XMBase_RenameProfileSection(const char* file, const char* oldSection, const char* newSection)
+{
+    if (!oldSection || !newSection || !xmbase::ProfileText::validSection(newSection))
+        return XM_INVALID_ARG;
+    return modifyProfile(file, [&](xmbase::ProfileText& text, bool* changed) {
+        if (!text.hasSection(oldSection))
+            return int(XM_FILE_NOT_EXIST);
+        if (std::string(oldSection) == newSection)
+            return int(XM_OK);
+        if (!text.renameSection(oldSection, newSection))
+            return int(XM_FAILED); // the new name is taken
+        *changed = true;
+        return int(XM_OK);
+    });
+}
+
+} // extern "C"
