@@ -123,10 +123,12 @@ void TestXMImage::turns()
     QFETCH(uint, height);
     auto src = Fixtures::makeImage(type, width, height, 3);
     const QImage ref = Fixtures::toQImage(src.get());
-    struct Case {
+    struct Case
+    {
         int (*fn)(XMImage, XMImage);
         int degrees;
-    } cases[] = {{XMBase_ImageRotateLeft, -90}, {XMBase_ImageRotateRight, 90}, {XMBase_ImageRotate180, 180}};
+    } cases[] = {
+        {XMBase_ImageRotateLeft, -90}, {XMBase_ImageRotateRight, 90}, {XMBase_ImageRotate180, 180}};
     for (const Case& c : cases) {
         const bool swap = c.degrees != 180;
         XMImage dst = nullptr;
