@@ -33,16 +33,24 @@ bool sizeAcceptable(uint32_t width, uint32_t height)
 }
 
 // Pixel access helpers for the turns. Bytes per pixel for types 2..6.
-inline uint32_t bytesPerPixel(uint32_t type) { return bitsPerPixel(type) / 8; }
+inline uint32_t bytesPerPixel(uint32_t type)
+{
+    return bitsPerPixel(type) / 8;
+}
 
-inline bool bitAt(const unsigned char* row, uint32_t x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
+inline bool bitAt(const unsigned char* row, uint32_t x)
+{
+    return (row[x >> 3] >> (7 - (x & 7))) & 1;
+}
 
-inline void setBit(unsigned char* row, uint32_t x) { row[x >> 3] |= uint8_t(0x80u >> (x & 7)); }
+inline void setBit(unsigned char* row, uint32_t x)
+{
+    row[x >> 3] |= uint8_t(0x80u >> (x & 7));
+}
 
 // Turns src into dst where dst(x', y') = src(map(x', y')). The mapping gives,
 // for each destination pixel, the source coordinates.
-template <typename Map>
-void turnPixels(const XMImageStruct& src, XMImageStruct& dst, Map map)
+template <typename Map> void turnPixels(const XMImageStruct& src, XMImageStruct& dst, Map map)
 {
     const uint32_t dw = dst.info.width, dh = dst.info.height;
     if (src.info.type == XM_IMAGE_BW) {
@@ -64,7 +72,8 @@ void turnPixels(const XMImageStruct& src, XMImageStruct& dst, Map map)
         for (uint32_t x = 0; x < dw; ++x) {
             uint32_t sx, sy;
             map(x, y, sx, sy);
-            const unsigned char* in = src.pixels + size_t(sy) * src.info.widthStep + size_t(sx) * bpp;
+            const unsigned char* in =
+                src.pixels + size_t(sy) * src.info.widthStep + size_t(sx) * bpp;
             std::memcpy(out + size_t(x) * bpp, in, bpp);
         }
     }
@@ -137,8 +146,8 @@ int XMBase_CreateImageWithData(const void* pixels, const XMImageInfo* info, XMIm
     XMImage img = *image;
     const auto* in = static_cast<const unsigned char*>(pixels);
     for (uint32_t y = 0; y < info->height; ++y)
-        std::memcpy(img->pixels + size_t(y) * img->info.widthStep,
-                    in + size_t(y) * info->widthStep, rowBytes);
+        std::memcpy(img->pixels + size_t(y) * img->info.widthStep, in + size_t(y) * info->widthStep,
+                    rowBytes);
     return XM_OK;
 }
 

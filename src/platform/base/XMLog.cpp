@@ -123,18 +123,19 @@ private:
             if (dropped)
                 writeLine({batch.back().day,
                            "(" + std::to_string(dropped) + " log lines were dropped)\n"});
-            ::fdatasync(m_fd);
+            closeFile();
             guard.lock();
             m_written += batch.size();
             m_done.notify_all();
         }
     }
 
+    // The file is opened for each batch, so a log file deleted or moved while
+    // the program runs (log clearing) is simply made afresh.
     void writeLine(const Line& line)
     {
         if (line.day != m_day || m_fd < 0) {
-            if (m_fd >= 0)
-                ::close(m_fd);
+            closeFile();
             const std::string folder = xmbase::logFolder();
             xmbase::makeDirs(folder);
             m_fd = ::open((folder + line.day + ".log").c_str(),
@@ -142,7 +143,16 @@ private:
             m_day = line.day;
         }
         if (m_fd >= 0 && ::write(m_fd, line.text.data(), line.text.size()) < 0)
-            m_fd = (::close(m_fd), -1); // reopened for the next line
+            closeFile();
+    }
+
+    void closeFile()
+    {
+        if (m_fd >= 0) {
+            ::fdatasync(m_fd);
+            ::close(m_fd);
+        }
+        m_fd = -1;
     }
 
     std::mutex m_mutex;
