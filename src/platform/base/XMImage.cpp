@@ -48,35 +48,68 @@ inline void setBit(unsigned char* row, uint32_t x)
     row[x >> 3] |= uint8_t(0x80u >> (x & 7));
 }
 
+// Turns walk the destination in square tiles: for a quarter turn one
+// destination row reads one source column, and a tile keeps the source rows it
+// touches in the cache instead of striding across the whole image per pixel.
+constexpr uint32_t kTile = 64;
+
+template <typename Visit> void forEachTile(uint32_t dw, uint32_t dh, Visit visit)
+{
+    for (uint32_t ty = 0; ty < dh; ty += kTile) {
+        const uint32_t yEnd = ty + kTile < dh ? ty + kTile : dh;
+        for (uint32_t tx = 0; tx < dw; tx += kTile)
+            visit(tx, tx + kTile < dw ? tx + kTile : dw, ty, yEnd);
+    }
+}
+
+template <uint32_t Bpp, typename Map>
+void turnBytes(const XMImageStruct& src, XMImageStruct& dst, Map map)
+{
+    forEachTile(dst.info.width, dst.info.height,
+                [&](uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1) {
+                    for (uint32_t y = y0; y < y1; ++y) {
+                        unsigned char* out = dst.pixels + size_t(y) * dst.info.widthStep;
+                        for (uint32_t x = x0; x < x1; ++x) {
+                            uint32_t sx, sy;
+                            map(x, y, sx, sy);
+                            const unsigned char* in =
+                                src.pixels + size_t(sy) * src.info.widthStep + size_t(sx) * Bpp;
+                            std::memcpy(out + size_t(x) * Bpp, in, Bpp);
+                        }
+                    }
+                });
+}
+
 // Turns src into dst where dst(x', y') = src(map(x', y')). The mapping gives,
 // for each destination pixel, the source coordinates.
 template <typename Map> void turnPixels(const XMImageStruct& src, XMImageStruct& dst, Map map)
 {
-    const uint32_t dw = dst.info.width, dh = dst.info.height;
-    if (src.info.type == XM_IMAGE_BW) {
-        std::memset(dst.pixels, 0, size_t(dst.info.widthStep) * dh);
-        for (uint32_t y = 0; y < dh; ++y) {
-            unsigned char* out = dst.pixels + size_t(y) * dst.info.widthStep;
-            for (uint32_t x = 0; x < dw; ++x) {
-                uint32_t sx, sy;
-                map(x, y, sx, sy);
-                if (bitAt(src.pixels + size_t(sy) * src.info.widthStep, sx))
-                    setBit(out, x);
-            }
-        }
-        return;
-    }
-    const uint32_t bpp = bytesPerPixel(src.info.type);
-    for (uint32_t y = 0; y < dh; ++y) {
-        unsigned char* out = dst.pixels + size_t(y) * dst.info.widthStep;
-        for (uint32_t x = 0; x < dw; ++x) {
-            uint32_t sx, sy;
-            map(x, y, sx, sy);
-            const unsigned char* in =
-                src.pixels + size_t(sy) * src.info.widthStep + size_t(sx) * bpp;
-            std::memcpy(out + size_t(x) * bpp, in, bpp);
+    if (src.info.type != XM_IMAGE_BW) {
+        switch (bytesPerPixel(src.info.type)) {
+        case 1:
+            turnBytes<1>(src, dst, map);
+            return;
+        case 3:
+            turnBytes<3>(src, dst, map);
+            return;
+        default:
+            turnBytes<4>(src, dst, map);
+            return;
         }
     }
+    std::memset(dst.pixels, 0, size_t(dst.info.widthStep) * dst.info.height);
+    forEachTile(dst.info.width, dst.info.height,
+                [&](uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1) {
+                    for (uint32_t y = y0; y < y1; ++y) {
+                        unsigned char* out = dst.pixels + size_t(y) * dst.info.widthStep;
+                        for (uint32_t x = x0; x < x1; ++x) {
+                            uint32_t sx, sy;
+                            map(x, y, sx, sy);
+                            if (bitAt(src.pixels + size_t(sy) * src.info.widthStep, sx))
+                                setBit(out, x);
+                        }
+                    }
+                });
 }
 
 int checkTurn(XMImage src, XMImage dst, bool swapSides)
