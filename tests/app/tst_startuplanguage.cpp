@@ -21,18 +21,19 @@ void TestStartupLanguage::choose_data()
     const QString prog = "TalomaScan";
     QTest::newRow("default") << "chinese" << QStringList{prog} << "chinese";
     QTest::newRow("stored english") << "english" << QStringList{prog} << "english";
-    QTest::newRow("argument english") << "chinese" << QStringList{prog, "-language=english"} << "english";
+    QTest::newRow("argument english")
+        << "chinese" << QStringList{prog, "-language=english"} << "english";
     QTest::newRow("capital E") << "chinese" << QStringList{prog, "-language=English"} << "chinese";
-    QTest::newRow("capital E overrides stored") << "english" << QStringList{prog, "-language=English"}
-                                                << "chinese";
+    QTest::newRow("capital E overrides stored")
+        << "english" << QStringList{prog, "-language=English"} << "chinese";
     QTest::newRow("last wins") << "chinese"
                                << QStringList{prog, "-language=english", "-language=chinese"}
                                << "chinese";
-    QTest::newRow("prefix must start") << "chinese" << QStringList{prog, "x-language=english"}
-                                       << "chinese";
+    QTest::newRow("prefix must start")
+        << "chinese" << QStringList{prog, "x-language=english"} << "chinese";
     QTest::newRow("empty value") << "english" << QStringList{prog, "-language="} << "chinese";
-    QTest::newRow("program name ignored") << "chinese" << QStringList{"-language=english"}
-                                          << "chinese";
+    QTest::newRow("program name ignored")
+        << "chinese" << QStringList{"-language=english"} << "chinese";
     QTest::newRow("garbage stored") << "klingon" << QStringList{prog} << "chinese";
     QTest::newRow("other arguments ignored")
         << "chinese" << QStringList{prog, "--foo", "-language=english", "bar"} << "english";
