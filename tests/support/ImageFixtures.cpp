@@ -73,11 +73,19 @@ QImage toQImage(XMImage image)
     XMBase_GetImageData(image, &data);
     QImage::Format format;
     switch (info.type) {
-    case 1: format = QImage::Format_Mono; break;
-    case 2: format = QImage::Format_Grayscale8; break;
+    case 1:
+        format = QImage::Format_Mono;
+        break;
+    case 2:
+        format = QImage::Format_Grayscale8;
+        break;
     case 3:
-    case 4: format = QImage::Format_RGB888; break;
-    default: format = QImage::Format_RGBA8888; break;
+    case 4:
+        format = QImage::Format_RGB888;
+        break;
+    default:
+        format = QImage::Format_RGBA8888;
+        break;
     }
     QImage out(int(info.width), int(info.height), format);
     if (format == QImage::Format_Mono)
@@ -108,8 +116,12 @@ xm::ImagePtr fromQImage(const QImage& source)
             image.invertPixels();
         }
         break;
-    case QImage::Format_Grayscale8: type = 2; break;
-    case QImage::Format_RGB888: type = 4; break;
+    case QImage::Format_Grayscale8:
+        type = 2;
+        break;
+    case QImage::Format_RGB888:
+        type = 4;
+        break;
     default:
         image = image.convertToFormat(QImage::Format_RGBA8888);
         type = 6;

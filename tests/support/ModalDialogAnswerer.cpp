@@ -8,7 +8,10 @@
 #include <QPushButton>
 
 namespace {
-QString plain(QString text) { return text.remove(QLatin1Char('&')).trimmed(); }
+QString plain(QString text)
+{
+    return text.remove(QLatin1Char('&')).trimmed();
+}
 } // namespace
 
 ModalDialogAnswerer::ModalDialogAnswerer(QMessageBox::StandardButton button) : m_button(button)
@@ -19,6 +22,12 @@ ModalDialogAnswerer::ModalDialogAnswerer(QMessageBox::StandardButton button) : m
 
 ModalDialogAnswerer::ModalDialogAnswerer(const QString& buttonTextOrPath)
     : m_buttonText(buttonTextOrPath)
+{
+    connect(&m_timer, &QTimer::timeout, this, &ModalDialogAnswerer::poll);
+    m_timer.start(10);
+}
+
+ModalDialogAnswerer::ModalDialogAnswerer(QMessageBox::ButtonRole role) : m_role(role)
 {
     connect(&m_timer, &QTimer::timeout, this, &ModalDialogAnswerer::poll);
     m_timer.start(10);
@@ -54,6 +63,8 @@ void ModalDialogAnswerer::poll()
 
 bool ModalDialogAnswerer::answer(QWidget* dialog)
 {
+    if (m_role != QMessageBox::InvalidRole)
+        return clickByRole(dialog);
     if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
         if (m_button == QMessageBox::Cancel || m_buttonText.isEmpty()) {
             files->reject();
@@ -103,6 +114,38 @@ bool ModalDialogAnswerer::clickByText(QWidget* dialog)
     for (QAbstractButton* b : buttons) {
         if (b->isVisible() && (plain(b->text()) == wanted || b->objectName() == m_buttonText)) {
             b->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ModalDialogAnswerer::clickByRole(QWidget* dialog)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        const auto buttons = box->buttons();
+        for (QAbstractButton* b : buttons) {
+            if (box->buttonRole(b) == m_role) {
+                b->click();
+                return true;
+            }
+        }
+        return false;
+    }
+    const auto boxes = dialog->findChildren<QDialogButtonBox*>();
+    for (QDialogButtonBox* bb : boxes) {
+        const auto buttons = bb->buttons();
+        for (QAbstractButton* b : buttons) {
+            if (int(bb->buttonRole(b)) == int(m_role)) {
+                b->click();
+                return true;
+            }
+        }
+    }
+    // A file dialog has its own buttons: accept and reject by role.
+    if (auto* d = qobject_cast<QDialog*>(dialog)) {
+        if (m_role == QMessageBox::RejectRole) {
+            d->reject();
             return true;
         }
     }

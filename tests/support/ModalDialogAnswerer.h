@@ -3,6 +3,8 @@
 //   ModalDialogAnswerer answer(QMessageBox::Yes);        // a standard button
 //   ModalDialogAnswerer answer("Save");                  // a button by text (translated
 //                                                        // or not, '&' ignored) or object name
+//   ModalDialogAnswerer answer(QMessageBox::RejectRole);  // the first button of a role
+//                                                        // (message boxes, button boxes)
 //   ModalDialogAnswerer answer(QStringLiteral("/tmp/x.pdf"));  for a QFileDialog: a path
 //                                                        // is typed and accepted
 //   answer.onShown([](QWidget* dialog) { ... });         // look at or fill the dialog first
@@ -32,6 +34,7 @@ class ModalDialogAnswerer : public QObject
 public:
     explicit ModalDialogAnswerer(QMessageBox::StandardButton button);
     explicit ModalDialogAnswerer(const QString& buttonTextOrPath);
+    explicit ModalDialogAnswerer(QMessageBox::ButtonRole role);
     ~ModalDialogAnswerer() override;
 
     // Called with the dialog before the button is clicked.
@@ -52,9 +55,11 @@ private:
     bool answer(QWidget* dialog);
     bool clickStandard(QWidget* dialog);
     bool clickByText(QWidget* dialog);
+    bool clickByRole(QWidget* dialog);
 
     QMessageBox::StandardButton m_button = QMessageBox::NoButton;
     QString m_buttonText;
+    QMessageBox::ButtonRole m_role = QMessageBox::InvalidRole;
     std::function<void(QWidget*)> m_onShown;
     QTimer m_timer;
     QPointer<QWidget> m_lastAnswered;

@@ -17,17 +17,19 @@ void setEnv(const char* name, const QString& value)
 
 TestEnvironment::TestEnvironment()
 {
-    QByteArray pattern = QByteArray(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                         "/taloma-test-XXXXXX";
+    QByteArray pattern =
+        QByteArray(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/taloma-test-XXXXXX";
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary home");
     m_root = QFile::decodeName(pattern);
     g_home = m_root + "/home";
-    const QStringList folders = {"/home",        "/home/.config", "/home/.local/state",
-                                 "/home/.local/share", "/home/.cache", "/tmp", "/runtime"};
+    const QStringList folders = {
+        "/home", "/home/.config", "/home/.local/state", "/home/.local/share", "/home/.cache",
+        "/tmp",  "/runtime"};
     for (const QString& f : folders)
         QDir().mkpath(m_root + f);
-    QFile::setPermissions(m_root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(m_root + "/runtime",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     setEnv("HOME", g_home);
     setEnv("XDG_CONFIG_HOME", g_home + "/.config");
     setEnv("XDG_STATE_HOME", g_home + "/.local/state");
@@ -45,7 +47,10 @@ TestEnvironment::~TestEnvironment()
         QDir(m_root).removeRecursively();
 }
 
-QString TestEnvironment::home() { return g_home; }
+QString TestEnvironment::home()
+{
+    return g_home;
+}
 
 QString TestEnvironment::binDir()
 {

@@ -22,6 +22,7 @@ private slots:
     void fileDialogGetsAPath();
     void customDialogByButtonText();
     void customDialogByStandardButton();
+    void buttonsByRole();
     void severalDialogsInARow();
     void fixturesRoundTrip_data();
     void fixturesRoundTrip();
@@ -114,6 +115,23 @@ void TestHarness::customDialogByStandardButton()
     answer.onShown([](QWidget* shown) { shown->findChild<QLineEdit*>()->setText("typed"); });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QCOMPARE(edit->text(), QString("typed"));
+}
+
+void TestHarness::buttonsByRole()
+{
+    QMessageBox box(QMessageBox::Question, "confirm operation", "Remove the scheme?");
+    box.addButton("Remove", QMessageBox::DestructiveRole);
+    QPushButton* keep = box.addButton("Keep", QMessageBox::RejectRole);
+    ModalDialogAnswerer answer(QMessageBox::RejectRole);
+    box.exec();
+    QCOMPARE(box.clickedButton(), keep);
+
+    QDialog dialog;
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    ModalDialogAnswerer accept(QMessageBox::AcceptRole);
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
 }
 
 void TestHarness::severalDialogsInARow()
