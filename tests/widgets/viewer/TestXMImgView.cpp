@@ -12,6 +12,9 @@
 #include <cmath>
 #include <memory>
 
+// The drop signal's source, so that QSignalSpy can record it.
+Q_DECLARE_METATYPE(const QObject*)
+
 namespace {
 const QSize kView(640, 480);
 const QRgb kBackground = qRgb(250, 250, 250);
