@@ -193,9 +193,13 @@ const std::map<QString, Painter>& painters()
          [](QPainter& p) {
              p.fillRect(QRectF(0, 0, 100, 100), palette::paper());
              const Sheet s = tornSheet();
+             // Only the tears inside the hull stay black; filling the whole
+             // hull under the sheet would leave a dark seam along its edges.
              QPainterPath hull;
              hull.addPolygon(convexHull(placedOutline(s)));
-             p.fillPath(hull, palette::scannerBlack());
+             QPainterPath sheetPath;
+             sheetPath.addPolygon(placedOutline(s));
+             p.fillPath(hull.subtracted(sheetPath), palette::scannerBlack());
              drawSheet(p, s);
          }},
         {"fillblack_concave",
