@@ -1,0 +1,267 @@
+// Appearance setters and painting of the thumbnail bar.
+#include "XMImgThumb.h"
+
+#include "ThumbLoader.h"
+#include "ThumbPaths.h"
+#include "XMScrollBarPainter.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace {
+
+const QString& fontFamily()
+{
+    static const QString family = QStringLiteral("Microsoft YaHei");
+    return family;
+}
+
+QFont barFont(int pointSize)
+{
+    QFont font(fontFamily());
+    font.setPointSize(std::max(1, pointSize));
+    return font;
+}
+
+} // namespace
+
+// ---- Setters ------------------------------------------------------------------
+
+bool XMImgThumb::appearanceLocked() const
+{
+    return isBusy() || m_items.count() != 0;
+}
+
+void XMImgThumb::rebuildDefThumbnail()
+{
+    m_defItemThumb = ThumbLoader::scaleToItem(m_defItemImage, m_geo.params.itemSize);
+}
+
+int XMImgThumb::setItemSize(int size)
+{
+    if (isBusy())
+        return 1;
+    if (size < 60 || size > 240)
+        return 3;
+    if (m_items.count() != 0)
+        return 1;
+    m_loader->setItemSize(size);
+    m_geo.params.itemSize = size;
+    rebuildDefThumbnail();
+    return 0;
+}
+
+int XMImgThumb::setItemTextHeight(int height)
+{
+    if (isBusy())
+        return 1;
+    if (height < 0 || height > 40)
+        return 3;
+    if (m_items.count() != 0)
+        return 1;
+    m_geo.params.textHeight = height;
+    return 0;
+}
+
+int XMImgThumb::setScrollSize(int size)
+{
+    if (isBusy())
+        return 1;
+    if (size < 10 || size > 20)
+        return 3;
+    if (m_items.count() != 0)
+        return 1;
+    m_geo.params.scrollSize = size;
+    return 0;
+}
+
+int XMImgThumb::setScrollSliderMinSize(int size)
+{
+    if (isBusy())
+        return 1;
+    if (size < 8 || size > 64)
+        return 3;
+    if (m_items.count() != 0)
+        return 1;
+    m_geo.params.sliderMin = size;
+    return 0;
+}
+
+int XMImgThumb::setType(int type)
+{
+    if (isBusy())
+        return 1;
+    if (type < 0 || type > 2)
+        return 3;
+    m_geo.params.type = type;
+    relayout(true);
+    updateHover();
+    update();
+    return 0;
+}
+
+int XMImgThumb::setDefItemImage(const QImage* image)
+{
+    if (appearanceLocked())
+        return 1;
+    if (!image) {
+        m_defItemImage = QImage();
+        m_defItemThumb = QImage();
+        return 0;
+    }
+    if (image->isNull())
+        return 1;
+    m_defItemImage = image->copy();
+    rebuildDefThumbnail();
+    return 0;
+}
+
+int XMImgThumb::setNullScrollImage(const QImage* image)
+{
+    if (appearanceLocked())
+        return 1;
+    m_scrollImages.setNullScrollImage(image);
+    return 0;
+}
+
+int XMImgThumb::setHScrollImage(const QImage* image, const XMStretch& stretch)
+{
+    if (appearanceLocked())
+        return 1;
+    m_scrollImages.setHScrollImage(image, stretch);
+    return 0;
+}
+
+int XMImgThumb::setVScrollImage(const QImage* image, const XMStretch& stretch)
+{
+    if (appearanceLocked())
+        return 1;
+    m_scrollImages.setVScrollImage(image, stretch);
+    return 0;
+}
+
+int XMImgThumb::setLeftImage(const QImage* normal, const QImage* hot, const QImage* push)
+{
+    if (appearanceLocked())
+        return 1;
+    m_scrollImages.setLeftImage(normal, hot, push);
+    return 0;
+}
+
+int XMImgThumb::setRightImage(const QImage* normal, const QImage* hot, const QImage* push)
+{
+    if (appearanceLocked())
+        return 1;
+    m_scrollImages.setRightImage(normal, hot, push);
+    return 0;
+}
+
+int XMImgThumb::setTopImage(const QImage* normal, const QImage* hot, const QImage* push)
+{
+    if (appearanceLocked())
+        return 1;
+    m_scrollImages.setTopImage(normal, hot, push);
+    return 0;
+}
+
+int XMImgThumb::setBottomImage(const QImage* normal, const QImage* hot, const QImage* push)
+{
+    if (appearanceLocked())
+        return 1;
+    m_scrollImages.setBottomImage(normal, hot, push);
+    return 0;
+}
+
+int XMImgThumb::setHScrollSliderImage(const QImage* normal, const XMStretch& normalStretch,
+                                      const QImage* hot, const XMStretch& hotStretch,
+                                      const QImage* push, const XMStretch& pushStretch)
+{
+    if (appearanceLocked())
+        return 1;
+    m_scrollImages.setHScrollSliderImage(normal, normalStretch, hot, hotStretch, push, pushStretch);
+    return 0;
+}
+
+int XMImgThumb::setVScrollSliderImage(const QImage* normal, const XMStretch& normalStretch,
+                                      const QImage* hot, const XMStretch& hotStretch,
+                                      const QImage* push, const XMStretch& pushStretch)
+{
+    if (appearanceLocked())
+        return 1;
+    m_scrollImages.setVScrollSliderImage(normal, normalStretch, hot, hotStretch, push, pushStretch);
+    return 0;
+}
+
+// ---- Painting -------------------------------------------------------------------------
+
+void XMImgThumb::paintItem(QPainter& painter, int index, const QString& cachePath)
+{
+    const int t = m_geo.params.itemSize, x = m_geo.params.textHeight;
+    const QRect cell = m_geo.cellInWidget(index);
+    const QRect square(cell.topLeft(), QSize(t, t));
+    ThumbItemList::Picture picture = m_items.picture(index);
+    if (picture.thumbnail.isNull() && !m_defItemThumb.isNull()) {
+        picture.thumbnail = m_defItemThumb;
+        picture.width = m_defItemImage.width();
+        picture.height = m_defItemImage.height();
+    }
+    if (!picture.thumbnail.isNull()) {
+        const QRect target =
+            thumbImageRect(picture.width, picture.height, t).translated(cell.topLeft());
+        if (!target.isEmpty())
+            painter.drawImage(target, picture.thumbnail);
+    }
+    const ThumbItem& item = m_items.at(index);
+    painter.setFont(barFont(t / 4));
+    painter.setPen(QColor(0, 0, 0, 100));
+    painter.drawText(square, Qt::AlignCenter, QString::number(index + 1));
+    painter.setPen(QColor(0, 0, 0));
+    if (!cachePath.isEmpty() && item.fileName.startsWith(cachePath)) {
+        painter.setFont(barFont(10));
+        painter.drawText(QRect(cell.topLeft(), QSize(20, 20)), Qt::AlignCenter,
+                         QStringLiteral("*"));
+    }
+    if (x > 0) {
+        painter.setFont(barFont(8));
+        painter.drawText(QRect(cell.x(), cell.y() + t, t, x), Qt::AlignCenter,
+                         thumbFileName(item.fileName));
+    }
+    if (item.selected)
+        painter.fillRect(QRect(cell.topLeft(), QSize(t, t + x)), QColor(0, 0, 0, 128));
+}
+
+void XMImgThumb::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect view = rect();
+    painter.fillRect(view, QColor(250, 250, 250));
+    const int count = m_items.count();
+    if (m_geo.contentValid && count > 0) {
+        int first = 0, last = -1;
+        m_geo.visibleRange(&first, &last);
+        const QString cachePath = thumbCacheFolder();
+        for (int i = first; i <= last; ++i)
+            if (m_geo.cellInWidget(i).intersects(view))
+                paintItem(painter, i, cachePath);
+        auto overlay = [&](int index, int alpha) {
+            if (index >= 0 && index < count && !m_items.at(index).selected)
+                painter.fillRect(m_geo.cellInWidget(index), QColor(0, 0, 0, alpha));
+        };
+        overlay(m_hot, 64);
+        overlay(m_pressedIndex, 96);
+        if (m_curr >= 0 && m_curr < count) {
+            const QRect cell = m_geo.cellInWidget(m_curr);
+            painter.setPen(QPen(QColor(0, 0, 0, 128), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(cell.x(), cell.y(), cell.width() - 1, cell.height() - 1);
+        }
+    }
+    const QPoint origin(xmNearest(m_geo.content.left), xmNearest(m_geo.content.top));
+    if (m_markerValid) {
+        painter.setPen(QPen(QColor(0, 0, 0, 128), 3, Qt::SolidLine));
+        painter.drawLine(m_marker.translated(origin));
+    }
+    if (m_bandShown)
+        painter.fillRect(m_band.translated(origin), QColor(0, 0, 0, 128));
+    xmPaintScrollBars(painter, m_geo.scrollGeometry(), m_scrollImages, m_pressedPart, m_hoverPart);
+}
