@@ -1,0 +1,144 @@
+// XMImgFmt_OpenImageWriter and friends: multi-page TIFF, PDF and OFD, and the
+// C++ xm::DocumentWriter over the same documents.
+#include "ImgFmtCommon.h"
+#include "PageDocument.h"
+#include "XMImgFmt.h"
+#include "XMImgFmtDocument.h"
+
+#include <new>
+
+struct XMImgWriterStruct
+{
+    std::unique_ptr<imgfmt::writer::PageDocument> document;
+};
+
+namespace {
+
+using imgfmt::writer::PageDocument;
+
+uint32_t documentFormat(const char* file, uint32_t type)
+{
+    const uint32_t format = type == XM_FMT_UNKNOWN ? imgfmt::formatFromFileName(file) : type;
+    if (format == XM_FMT_TIFF || format == XM_FMT_PDF || format == XM_FMT_OFD)
+        return format;
+    return XM_FMT_UNKNOWN;
+}
+
+int addPage(PageDocument& document, XMImage image, const ImageSaveInfo* info,
+            const xm::DocumentPageText* text)
+{
+    imgfmt::writer::ImageView view;
+    if (imgfmt::writer::viewImage(image, &view) != XM_OK)
+        return XM_INVALID_ARG;
+    return document.addPage(view, imgfmt::writer::saveInfoOrDefaults(info, view.type), text);
+}
+
+class DocumentWriterImpl : public xm::DocumentWriter
+{
+public:
+    explicit DocumentWriterImpl(std::unique_ptr<PageDocument> document)
+        : m_document(std::move(document))
+    {}
+    int addPage(XMImage image, const ImageSaveInfo* info, const xm::DocumentPageText* text) override
+    {
+        try {
+            return ::addPage(*m_document, image, info, text);
+        } catch (const std::bad_alloc&) {
+            return XM_OUT_OF_MEMORY;
+        }
+    }
+    uint32_t pageCount() const override { return m_document->pageCount(); }
+    int close() override
+    {
+        try {
+            return m_document->close();
+        } catch (const std::bad_alloc&) {
+            return XM_OUT_OF_MEMORY;
+        }
+    }
+
+private:
+    std::unique_ptr<PageDocument> m_document;
+};
+
+} // namespace
+
+namespace xm {
+
+bool DocumentWriter::kindFromFileName(const char* file, DocumentKind* kind)
+{
+    const uint32_t format = file ? imgfmt::formatFromFileName(file) : uint32_t(XM_FMT_UNKNOWN);
+    if (format != XM_FMT_PDF && format != XM_FMT_OFD)
+        return false;
+    *kind = format == XM_FMT_PDF ? DocumentKind::Pdf : DocumentKind::Ofd;
+    return true;
+}
+
+int DocumentWriter::open(const char* file, DocumentKind kind,
+                         std::unique_ptr<DocumentWriter>* writer)
+{
+    if (!file || !writer)
+        return XM_INVALID_ARG;
+    writer->reset();
+    try {
+        auto document =
+            imgfmt::writer::makePageDocument(kind == DocumentKind::Pdf ? XM_FMT_PDF : XM_FMT_OFD);
+        const int result = document->open(file);
+        if (result != XM_OK)
+            return result;
+        *writer = std::make_unique<DocumentWriterImpl>(std::move(document));
+        return XM_OK;
+    } catch (const std::bad_alloc&) {
+        return XM_OUT_OF_MEMORY;
+    }
+}
+
+} // namespace xm
+
+extern "C" {
+
+int XMImgFmt_OpenImageWriter(const char* file, uint32_t type, XMImgWriter* writer)
+{
+    if (!file || !writer)
+        return XM_INVALID_ARG;
+    *writer = nullptr;
+    const uint32_t format = documentFormat(file, type);
+    if (format == XM_FMT_UNKNOWN)
+        return XM_IMGFMT_ERROR;
+    try {
+        auto handle = std::make_unique<XMImgWriterStruct>();
+        handle->document = imgfmt::writer::makePageDocument(format);
+        const int result = handle->document->open(file);
+        if (result != XM_OK)
+            return result;
+        *writer = handle.release();
+        return XM_OK;
+    } catch (const std::bad_alloc&) {
+        return XM_OUT_OF_MEMORY;
+    }
+}
+
+int XMImgFmt_SaveImageToWriter(XMImgWriter writer, XMImage image, const ImageSaveInfo* info)
+{
+    if (!writer)
+        return XM_INVALID_ARG;
+    try {
+        return addPage(*writer->document, image, info, nullptr);
+    } catch (const std::bad_alloc&) {
+        return XM_OUT_OF_MEMORY;
+    }
+}
+
+int XMImgFmt_CloseImageWriter(XMImgWriter writer)
+{
+    if (!writer)
+        return XM_INVALID_ARG;
+    std::unique_ptr<XMImgWriterStruct> owned(writer);
+    try {
+        return owned->document->close();
+    } catch (const std::bad_alloc&) {
+        return XM_OUT_OF_MEMORY;
+    }
+}
+
+} // extern "C"

@@ -1,0 +1,15 @@
+// Numbers in file formats (PDF operators, OFD attributes) must not follow
+// the user's locale: a German locale would write "209,973". These helpers
+// always write a '.' and drop trailing zeros ("209.973", "12", "-0.5").
+#ifndef TALOMA_IMGFMT_NUMBERTEXT_H
+#define TALOMA_IMGFMT_NUMBERTEXT_H
+
+#include <string>
+
+namespace imgfmt::writer {
+
+std::string numberText(double value, int decimals = 3);
+
+} // namespace imgfmt::writer
+
+#endif

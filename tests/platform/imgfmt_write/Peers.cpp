@@ -1,0 +1,70 @@
+#include "Peers.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace Peers {
+
+QString find(const QString& program)
+{
+    return QStandardPaths::findExecutable(program);
+}
+
+Result run(const QString& program, const QStringList& args, int timeoutMs)
+{
+    Result result;
+    QProcess process;
+    process.start(find(program), args);
+    if (!process.waitForStarted(timeoutMs))
+        return result;
+    process.closeWriteChannel();
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+}
+
+QByteArray pixels(const QString& file, const char* map, QSize* size, int frame)
+{
+    const QString source = file + "[" + QString::number(frame) + "]";
+    const Result info = run("identify", {"-format", "%w %h", source});
+    const QList<QByteArray> parts = info.out.trimmed().split(' ');
+    if (info.exitCode != 0 || parts.size() != 2)
+        return {};
+    if (size)
+        *size = QSize(parts[0].toInt(), parts[1].toInt());
+    const Result raw = run("convert", {source, "-depth", "8", QString(map) + ":-"});
+    return raw.exitCode == 0 ? raw.out : QByteArray();
+}
+
+QByteArray renderPdfPage(const QString& pdf, int page, int dpi, QSize* size)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath("page");
+    const Result r = run("pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(page), "-l",
+                                      QString::number(page), "-singlefile", "-gray", pdf, prefix});
+    if (r.exitCode != 0)
+        return {};
+    return pixels(prefix + ".pgm", "gray", size);
+}
+
+double meanAbsDiff(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size() || a.isEmpty())
+        return -1;
+    double sum = 0;
+    for (int i = 0; i < a.size(); ++i)
+        sum += std::abs(int(uchar(a[i])) - int(uchar(b[i])));
+    return sum / a.size();
+}
+
+} // namespace Peers
