@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -65,16 +66,29 @@ bool ModalDialogAnswerer::answer(QWidget* dialog)
 {
     if (m_role != QMessageBox::InvalidRole)
         return clickByRole(dialog);
-    if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
-        if (m_button == QMessageBox::Cancel || m_buttonText.isEmpty()) {
-            files->reject();
-        } else {
-            files->selectFile(m_buttonText);
-            QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
-        }
+    if (auto* files = qobject_cast<QFileDialog*>(dialog))
+        return answerFileDialog(files);
+    return m_buttonText.isEmpty() ? clickStandard(dialog) : clickByText(dialog);
+}
+
+// The dialog fills its file list in the background; until it has, a selected
+// file may be taken for its folder and accept() only opens that folder. So
+// the name is typed into the dialog's own name field, and a dialog that is
+// still open is answered again on the next poll.
+bool ModalDialogAnswerer::answerFileDialog(QFileDialog* files)
+{
+    if (m_button == QMessageBox::Cancel || m_buttonText.isEmpty()) {
+        files->reject();
         return true;
     }
-    return m_buttonText.isEmpty() ? clickStandard(dialog) : clickByText(dialog);
+    const QFileInfo wanted(m_buttonText);
+    if (wanted.isAbsolute())
+        files->setDirectory(wanted.absolutePath());
+    files->selectFile(m_buttonText);
+    if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(wanted.isAbsolute() ? wanted.fileName() : m_buttonText);
+    QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
+    return !files->isVisible();
 }
 
 bool ModalDialogAnswerer::clickStandard(QWidget* dialog)

@@ -56,6 +56,7 @@ private:
     bool clickStandard(QWidget* dialog);
     bool clickByText(QWidget* dialog);
     bool clickByRole(QWidget* dialog);
+    bool answerFileDialog(class QFileDialog* files);
 
     QMessageBox::StandardButton m_button = QMessageBox::NoButton;
     QString m_buttonText;
