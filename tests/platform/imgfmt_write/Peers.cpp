@@ -57,6 +57,22 @@ QByteArray renderPdfPage(const QString& pdf, int page, int dpi, QSize* size)
     return pixels(prefix + ".pgm", "gray", size);
 }
 
+QByteArray blockMeans(const QByteArray& grey, QSize size, int block)
+{
+    QByteArray means;
+    if (grey.size() != size.width() * size.height())
+        return means;
+    for (int by = 0; by < size.height(); by += block)
+        for (int bx = 0; bx < size.width(); bx += block) {
+            int sum = 0, n = 0;
+            for (int y = by; y < qMin(by + block, size.height()); ++y)
+                for (int x = bx; x < qMin(bx + block, size.width()); ++x, ++n)
+                    sum += uchar(grey[y * size.width() + x]);
+            means.append(char((sum + n / 2) / n));
+        }
+    return means;
+}
+
 double meanAbsDiff(const QByteArray& a, const QByteArray& b)
 {
     if (a.size() != b.size() || a.isEmpty())

@@ -29,6 +29,9 @@ QByteArray pixels(const QString& file, const char* map, QSize* size, int frame =
 // Pixels of page `page` (from 1) of a PDF rendered by pdftoppm at dpi.
 QByteArray renderPdfPage(const QString& pdf, int page, int dpi, QSize* size);
 
+// Means of block x block tiles of a grey image (partial tiles at the edges included).
+QByteArray blockMeans(const QByteArray& grey, QSize size, int block);
+
 // Mean absolute difference of two equally long byte arrays (-1 if they differ in length).
 double meanAbsDiff(const QByteArray& a, const QByteArray& b);
 

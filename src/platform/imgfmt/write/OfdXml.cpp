@@ -46,10 +46,10 @@ std::string textObject(const PlacedRun& run, uint32_t objectId, uint32_t fontId)
     for (char32_t c : run.text)
         chars += utf8(c);
     const size_t n = run.text.size();
+    const double perUnit = run.width / advanceTotal(run.text);
     std::string deltas;
-    const std::string advance = numberText(run.width / double(n));
-    for (size_t i = 1; i < n; ++i)
-        deltas += (i > 1 ? " " : "") + advance;
+    for (size_t i = 0; i + 1 < n; ++i)
+        deltas += (i ? " " : "") + numberText(perUnit * advanceUnits(run.text[i]));
     std::string xml = "<ofd:TextObject" + attr("ID", id(objectId)) +
                       attr("Boundary", box(run.left, run.top, run.width, run.height)) +
                       attr("Font", id(fontId)) + attr("Size", numberText(run.height)) +

@@ -130,7 +130,8 @@ QPDFObjectHandle makeTextFont(QPDF& pdf)
     QPDFObjectHandle cidFont = pdf.makeIndirectObject(QPDFObjectHandle::parse(
         "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /TalomaInvisible "
         "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
-        "/DW 500 /CIDToGIDMap /Identity >>"));
+        "/DW 500 /W [32 [250] 11904 40959 1000 44032 55215 1000 63744 64255 1000 "
+        "65281 65376 1000] /CIDToGIDMap /Identity >>"));
     cidFont.replaceKey("/FontDescriptor", descriptor);
     QPDFObjectHandle toUnicode = QPDFObjectHandle::newStream(&pdf, toUnicodeCMap());
     QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
@@ -149,7 +150,7 @@ std::string pdfInvisibleTextOperators(const xm::DocumentPageText& text, double p
     std::string ops;
     for (const PlacedRun& run : placeRuns(text, pointsPerPixelX, pointsPerPixelY)) {
         const double size = run.height;
-        const double natural = 0.5 * size * double(run.text.size()); // /DW 500
+        const double natural = size * advanceTotal(run.text) / 1000.0; // as /W declares
         const double scale = natural > 0 ? 100.0 * run.width / natural : 100.0;
         ops += "BT 3 Tr /" + std::string(fontResource) + " " + numberText(size) + " Tf " +
                numberText(scale) + " Tz 1 0 0 1 " + numberText(run.left) + " " +
@@ -281,7 +282,7 @@ int PdfDocumentWriter::addPage(const ImageView& view, const ImageSaveInfo& info,
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary({{"/Im0", image}}));
         if (text && !text->runs.empty()) {
-            if (s.font.isNull())
+            if (!s.font.isInitialized())
                 s.font = makeTextFont(s.pdf);
             content += pdfInvisibleTextOperators(*text, ptX, ptY, height, "F0");
             resources.replaceKey("/Font", QPDFObjectHandle::newDictionary({{"/F0", s.font}}));

@@ -34,6 +34,23 @@ std::u32string decodeUtf8(const std::string& text)
     return out;
 }
 
+int advanceUnits(char32_t c)
+{
+    if (c == U' ')
+        return 250;
+    const bool wide = (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+                      (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF01 && c <= 0xFF60);
+    return wide ? 1000 : 500;
+}
+
+double advanceTotal(const std::u32string& text)
+{
+    double total = 0;
+    for (char32_t c : text)
+        total += advanceUnits(c);
+    return total;
+}
+
 std::vector<PlacedRun> placeRuns(const xm::DocumentPageText& text, double unitsPerPixelX,
                                  double unitsPerPixelY)
 {
