@@ -1,0 +1,92 @@
+// Choosing a decoder by the bytes of a file and the generic thumbnail path.
+#include "ImageDecoder.h"
+
+#include "ImgFmtCommon.h"
+#include "RowSink.h"
+
+namespace imgfmt {
+
+int ImageDecoder::checkPage(uint32_t page)
+{
+    uint32_t count = 0;
+    const int rc = pageCount(count);
+    if (rc != XM_OK)
+        return rc;
+    return page < count ? XM_OK : XM_INVALID_ARG;
+}
+
+int ImageDecoder::loadThumbnail(uint32_t page, uint32_t minLongSide, xm::ImagePtr& image)
+{
+    xm::ImagePtr full;
+    const int rc = loadPage(page, full);
+    if (rc != XM_OK)
+        return rc;
+    return shrinkForThumbnail(std::move(full), minLongSide, image);
+}
+
+int createDecoderForFormat(uint32_t format, Input input, std::unique_ptr<ImageDecoder>& decoder)
+{
+    decoder.reset();
+    switch (format) {
+    case XM_FMT_JPEG:
+        return makeJpegDecoder(std::move(input), decoder);
+    case XM_FMT_PNG:
+        return makePngDecoder(std::move(input), decoder);
+    case XM_FMT_BMP:
+        return makeBmpDecoder(std::move(input), decoder);
+    case XM_FMT_PPM:
+    case XM_FMT_PGM:
+    case XM_FMT_PBM:
+        return makePnmDecoder(std::move(input), decoder);
+    case XM_FMT_TIFF:
+        return makeTiffDecoder(std::move(input), decoder);
+    case XM_FMT_PDF:
+        return makePdfDecoder(std::move(input), decoder);
+    case XM_FMT_OFD:
+        return makeOfdDecoder(std::move(input), decoder);
+    case XM_FMT_GIF:
+        return makeGifDecoder(std::move(input), decoder);
+    default:
+        return XM_FILE_DATA_ERROR;
+    }
+}
+
+int createDecoderFromMemory(const unsigned char* data, size_t size,
+                            std::unique_ptr<ImageDecoder>& decoder)
+{
+    decoder.reset();
+    if (!data || size == 0)
+        return XM_FILE_DATA_ERROR;
+    Input input;
+    input.data = data;
+    input.size = size;
+    return createDecoderForFormat(sniffFormat(data, size), std::move(input), decoder);
+}
+
+int createDecoder(const char* path, std::unique_ptr<ImageDecoder>& decoder)
+{
+    decoder.reset();
+    auto file = std::make_shared<MappedFile>();
+    const int rc = file->open(path);
+    if (rc != XM_OK)
+        return rc;
+    Input input;
+    input.data = file->data();
+    input.size = file->size();
+    const uint32_t format = sniffFormat(input.data, input.size);
+    input.owner = std::move(file);
+    return createDecoderForFormat(format, std::move(input), decoder);
+}
+
+void fillInfoFromImage(XMImage image, uint32_t format, XMImgFmtPageInfo& info)
+{
+    XMImageInfo ii{};
+    XMBase_GetImageInfo(image, &ii);
+    info.width = ii.width;
+    info.height = ii.height;
+    info.type = ii.type;
+    XMBase_GetImageDpi(image, &info.xDpi, &info.yDpi);
+    info.format = format;
+}
+
+} // namespace imgfmt

@@ -1,0 +1,331 @@
+// OFD pages composed from their image objects (see OfdDecoder.h).
+#include "OfdDecoder.h"
+
+#include "ImgFmtCommon.h"
+#include "OfdDocument.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+
+#include <cmath>
+#include <map>
+
+namespace imgfmt {
+
+namespace {
+
+struct PlacedImage
+{
+    OfdImageObject object;
+    std::string bytes; // the encoded image
+    XMImgFmtPageInfo info{};
+};
+
+struct PagePlan
+{
+    OfdBox box;
+    std::vector<PlacedImage> images;
+    double dpi = kOfdBlankDpi;
+    uint32_t width = 0, height = 0, type = XM_IMAGE_RGB;
+    bool direct = false; // one image that is the whole page
+};
+
+QImage wrap(XMImage image)
+{
+    XMImageInfo ii{};
+    unsigned char* data = nullptr;
+    XMBase_GetImageInfo(image, &ii);
+    XMBase_GetImageData(image, &data);
+    const int w = int(ii.width), h = int(ii.height), stride = int(ii.widthStep);
+    switch (ii.type) {
+    case XM_IMAGE_BW: {
+        QImage q(data, w, h, stride, QImage::Format_Mono);
+        q.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        return q;
+    }
+    case XM_IMAGE_GRAY:
+        return QImage(data, w, h, stride, QImage::Format_Grayscale8);
+    case XM_IMAGE_RGBA:
+        return QImage(data, w, h, stride, QImage::Format_RGBA8888);
+    default:
+        return QImage(data, w, h, stride, QImage::Format_RGB888);
+    }
+}
+
+uint32_t millimetresToPixels(double mm, double dpi)
+{
+    return uint32_t(std::lround(mm / 25.4 * dpi));
+}
+
+int decodeEmbedded(const PlacedImage& placed, uint32_t minLongSide, xm::ImagePtr& image)
+{
+    std::unique_ptr<ImageDecoder> decoder;
+    const auto* data = reinterpret_cast<const unsigned char*>(placed.bytes.data());
+    int rc = createDecoderFromMemory(data, placed.bytes.size(), decoder);
+    if (rc != XM_OK)
+        return rc;
+    return minLongSide ? decoder->loadThumbnail(0, minLongSide, image)
+                       : decoder->loadPage(0, image);
+}
+
+class OfdDecoder : public ImageDecoder
+{
+public:
+    explicit OfdDecoder(Input input) : m_input(std::move(input)) {}
+
+    int open()
+    {
+        int rc = m_package.open(m_input.data, m_input.size);
+        if (rc != XM_OK)
+            return rc;
+        rc = parseOfdDocument(m_package, m_document);
+        if (rc != XM_OK)
+            return rc;
+        // A damaged resource file only hurts the pages that use its images.
+        for (const std::string& res : m_document.resourceFiles)
+            parseOfdResources(m_package, res, m_media);
+        return XM_OK;
+    }
+
+    uint32_t format() const override { return XM_FMT_OFD; }
+    int pageCount(uint32_t& count) override
+    {
+        count = uint32_t(m_document.pages.size());
+        return XM_OK;
+    }
+    int pageInfo(uint32_t page, XMImgFmtPageInfo& info) override
+    {
+        PagePlan plan;
+        const int rc = makePlan(page, plan);
+        if (rc != XM_OK)
+            return rc;
+        info = {plan.width,         plan.height,        plan.type,
+                uint32_t(plan.dpi), uint32_t(plan.dpi), XM_FMT_OFD};
+        return XM_OK;
+    }
+    int loadPage(uint32_t page, xm::ImagePtr& image) override { return load(page, 0, image); }
+    int loadThumbnail(uint32_t page, uint32_t minLongSide, xm::ImagePtr& image) override
+    {
+        return load(page, minLongSide, image);
+    }
+
+private:
+    int collectObjects(uint32_t page, PagePlan& plan, std::map<std::string, std::string>& media,
+                       std::vector<OfdImageObject>& objects)
+    {
+        const std::string& path = m_document.pages[page];
+        if (path.empty())
+            return XM_FILE_DATA_ERROR;
+        OfdPageContent content;
+        int rc = parseOfdPage(m_package, path, content);
+        if (rc != XM_OK)
+            return rc;
+        if (content.hasBox)
+            plan.box = content.box;
+        else if (m_document.hasBox)
+            plan.box = m_document.box;
+        else
+            plan.box = {0, 0, 210, 297};
+        for (const std::string& res : content.resourceFiles)
+            parseOfdResources(m_package, res, media);
+        auto addTemplates = [&](const std::vector<std::string>& ids) {
+            for (const std::string& id : ids) {
+                const auto it = m_document.templates.find(id);
+                OfdPageContent tpl;
+                if (it == m_document.templates.end() ||
+                    parseOfdPage(m_package, it->second, tpl) != XM_OK)
+                    return XM_FILE_DATA_ERROR;
+                for (const std::string& res : tpl.resourceFiles)
+                    parseOfdResources(m_package, res, media);
+                objects.insert(objects.end(), tpl.objects.begin(), tpl.objects.end());
+            }
+            return XM_OK;
+        };
+        rc = addTemplates(content.backgroundTemplates);
+        objects.insert(objects.end(), content.objects.begin(), content.objects.end());
+        if (rc == XM_OK)
+            rc = addTemplates(content.foregroundTemplates);
+        plan.direct = content.backgroundTemplates.empty() && content.foregroundTemplates.empty();
+        return rc;
+    }
+
+    int makePlan(uint32_t page, PagePlan& plan)
+    {
+        if (page >= m_document.pages.size())
+            return XM_INVALID_ARG;
+        std::map<std::string, std::string> media = m_media;
+        std::vector<OfdImageObject> objects;
+        int rc = collectObjects(page, plan, media, objects);
+        if (rc != XM_OK)
+            return rc;
+        double dpi = 0;
+        bool grey = true;
+        for (const OfdImageObject& object : objects) {
+            const auto it = media.find(object.resourceId);
+            if (it == media.end())
+                return XM_FILE_DATA_ERROR;
+            PlacedImage placed;
+            placed.object = object;
+            rc = m_package.read(it->second, kMaxZipEntryBytes, placed.bytes);
+            if (rc != XM_OK)
+                return rc;
+            std::unique_ptr<ImageDecoder> decoder;
+            const auto* data = reinterpret_cast<const unsigned char*>(placed.bytes.data());
+            rc = createDecoderFromMemory(data, placed.bytes.size(), decoder);
+            if (rc == XM_OK)
+                rc = decoder->pageInfo(0, placed.info);
+            if (rc != XM_OK)
+                return rc;
+            const double* m = object.ctm;
+            const double drawnW = std::hypot(m[0], m[1]), drawnH = std::hypot(m[2], m[3]);
+            if (drawnW > 0.01)
+                dpi = std::max(dpi, placed.info.width / drawnW * 25.4);
+            if (drawnH > 0.01)
+                dpi = std::max(dpi, placed.info.height / drawnH * 25.4);
+            grey = grey && (placed.info.type == XM_IMAGE_BW || placed.info.type == XM_IMAGE_GRAY);
+            plan.images.push_back(std::move(placed));
+        }
+        plan.dpi = plan.images.empty() ? kOfdBlankDpi
+                                       : std::round(std::clamp(dpi, kOfdMinDpi, kOfdMaxDpi));
+        plan.width = millimetresToPixels(plan.box.w, plan.dpi);
+        plan.height = millimetresToPixels(plan.box.h, plan.dpi);
+        if (!pixelsAcceptable(plan.width, plan.height))
+            return XM_OUT_OF_MEMORY;
+        plan.type = grey && !plan.images.empty() ? XM_IMAGE_GRAY : XM_IMAGE_RGB;
+        plan.direct = plan.direct && plan.images.size() == 1 && fillsPage(plan);
+        if (plan.direct)
+            plan.type = plan.images.front().info.type;
+        return XM_OK;
+    }
+
+    static bool fillsPage(const PagePlan& plan)
+    {
+        const PlacedImage& p = plan.images.front();
+        const double* m = p.object.ctm;
+        const double tolerance = 25.4 / plan.dpi; // one pixel
+        const double x = p.object.boundary.x + m[4] - plan.box.x;
+        const double y = p.object.boundary.y + m[5] - plan.box.y;
+        return m[1] == 0 && m[2] == 0 && m[0] > 0 && m[3] > 0 && std::fabs(x) < tolerance &&
+               std::fabs(y) < tolerance && std::fabs(m[0] - plan.box.w) < tolerance &&
+               std::fabs(m[3] - plan.box.h) < tolerance && p.info.width == plan.width &&
+               p.info.height == plan.height;
+    }
+
+    int load(uint32_t page, uint32_t minLongSide, xm::ImagePtr& image)
+    {
+        PagePlan plan;
+        int rc = makePlan(page, plan);
+        if (rc != XM_OK)
+            return rc;
+        if (plan.direct) {
+            rc = decodeEmbedded(plan.images.front(), minLongSide, image);
+            if (rc != XM_OK)
+                return rc;
+            if (!minLongSide)
+                XMBase_SetImageDpi(image.get(), uint32_t(plan.dpi), uint32_t(plan.dpi));
+            return XM_OK;
+        }
+        double dpi = plan.dpi;
+        if (minLongSide) {
+            const double longMm = std::max(plan.box.w, plan.box.h);
+            dpi = std::min(dpi, std::ceil(minLongSide * 25.4 / longMm) + 1);
+        }
+        return compose(plan, dpi, minLongSide != 0, image);
+    }
+
+    static int compose(const PagePlan& plan, double dpi, bool thumbnail, xm::ImagePtr& image)
+    {
+        const uint32_t w = millimetresToPixels(plan.box.w, dpi);
+        const uint32_t h = millimetresToPixels(plan.box.h, dpi);
+        if (!pixelsAcceptable(w, h))
+            return XM_OUT_OF_MEMORY;
+        QImage canvas(int(w), int(h), QImage::Format_RGB32);
+        if (canvas.isNull())
+            return XM_OUT_OF_MEMORY;
+        canvas.fill(Qt::white);
+        const double scale = dpi / 25.4;
+        {
+            QPainter painter(&canvas);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            for (const PlacedImage& placed : plan.images) {
+                const OfdImageObject& o = placed.object;
+                const double* m = o.ctm;
+                const double drawnLong =
+                    std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3])) * scale;
+                xm::ImagePtr decoded;
+                const int rc =
+                    decodeEmbedded(placed, thumbnail ? uint32_t(drawnLong) + 1 : 0, decoded);
+                if (rc != XM_OK)
+                    return rc;
+                const QImage source = wrap(decoded.get());
+                const double bx = o.boundary.x - plan.box.x, by = o.boundary.y - plan.box.y;
+                painter.save();
+                painter.setClipRect(
+                    QRectF(bx * scale, by * scale, o.boundary.w * scale, o.boundary.h * scale));
+                painter.setTransform(QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) *
+                                     QTransform::fromTranslate(bx, by) *
+                                     QTransform::fromScale(scale, scale));
+                painter.drawImage(QRectF(0, 0, 1, 1), source, QRectF(source.rect()));
+                painter.restore();
+            }
+        }
+        return fromCanvas(canvas, plan.type == XM_IMAGE_GRAY, dpi, image);
+    }
+
+    static int fromCanvas(const QImage& canvas, bool grey, double dpi, xm::ImagePtr& image)
+    {
+        XMImage raw = nullptr;
+        if (XMBase_CreateImage(uint32_t(canvas.width()), uint32_t(canvas.height()),
+                               grey ? XM_IMAGE_GRAY : XM_IMAGE_RGB, 1, &raw) != XM_OK)
+            return XM_OUT_OF_MEMORY;
+        image.reset(raw);
+        XMImageInfo ii{};
+        unsigned char* out = nullptr;
+        XMBase_GetImageInfo(raw, &ii);
+        XMBase_GetImageData(raw, &out);
+        for (uint32_t y = 0; y < ii.height; ++y) {
+            const auto* px = reinterpret_cast<const QRgb*>(canvas.constScanLine(int(y)));
+            unsigned char* o = out + size_t(y) * ii.widthStep;
+            for (uint32_t x = 0; x < ii.width; ++x) {
+                if (grey) {
+                    o[x] = (unsigned char)qGreen(px[x]);
+                } else {
+                    o[x * 3] = (unsigned char)qRed(px[x]);
+                    o[x * 3 + 1] = (unsigned char)qGreen(px[x]);
+                    o[x * 3 + 2] = (unsigned char)qBlue(px[x]);
+                }
+            }
+        }
+        XMBase_SetImageDpi(raw, uint32_t(dpi), uint32_t(dpi));
+        return XM_OK;
+    }
+
+    Input m_input;
+    OfdPackage m_package;
+    OfdDocument m_document;
+    std::map<std::string, std::string> m_media;
+};
+
+} // namespace
+
+int makeOfdDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder)
+{
+    auto ofd = std::make_unique<OfdDecoder>(std::move(input));
+    const int rc = ofd->open();
+    if (rc != XM_OK)
+        return rc;
+    decoder = std::move(ofd);
+    return XM_OK;
+}
+
+bool isOfdPackageFile(const char* path)
+{
+    MappedFile file;
+    if (file.open(path) != XM_OK)
+        return false;
+    OfdPackage package;
+    return package.open(file.data(), file.size()) == XM_OK && package.contains("OFD.xml");
+}
+
+} // namespace imgfmt

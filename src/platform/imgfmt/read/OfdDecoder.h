@@ -1,0 +1,23 @@
+// OFD pages: every ImageObject drawn at its Boundary and CTM on a white
+// page (text and paths are not drawn). The page's resolution follows its
+// sharpest image: pixels per millimetre of the image as drawn, between
+// kOfdMinDpi and kOfdMaxDpi; a page without images uses kOfdBlankDpi. A page
+// that is one upright image filling it exactly (what this layer writes) is
+// that image itself, type and pixels untouched.
+#ifndef TALOMA_OFDDECODER_H
+#define TALOMA_OFDDECODER_H
+
+#include "ImageDecoder.h"
+
+namespace imgfmt {
+
+constexpr double kOfdMinDpi = 72;
+constexpr double kOfdMaxDpi = 1200;
+constexpr double kOfdBlankDpi = 200;
+
+// True when the file is a zip package with an OFD.xml entry.
+bool isOfdPackageFile(const char* path);
+
+} // namespace imgfmt
+
+#endif

@@ -1,0 +1,234 @@
+// OFD XML through QXmlStreamReader, which expands no external entities and
+// limits entity expansion; depth and size are limited here.
+#include "OfdDocument.h"
+
+#include "ImgFmtCommon.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <functional>
+
+namespace imgfmt {
+
+namespace {
+
+// Element callbacks: the stack of local names (innermost last).
+struct XmlHandlers
+{
+    std::function<void(const QStringList& stack, const QXmlStreamAttributes& attributes)> start;
+    std::function<void(const QStringList& stack, const QString& text)> end;
+};
+
+int walkXml(const OfdPackage& package, const std::string& path, const XmlHandlers& handlers)
+{
+    std::string bytes;
+    const int rc = package.read(path, kMaxXmlBytes, bytes);
+    if (rc != XM_OK)
+        return rc;
+    QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), int(bytes.size())));
+    QStringList stack;
+    QString text;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            stack.append(xml.name().toString());
+            if (stack.size() > kMaxXmlDepth)
+                return XM_FILE_DATA_ERROR;
+            text.clear();
+            if (handlers.start)
+                handlers.start(stack, xml.attributes());
+            break;
+        case QXmlStreamReader::Characters:
+            if (text.size() < 65536)
+                text += xml.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (handlers.end)
+                handlers.end(stack, text.trimmed());
+            text.clear();
+            stack.removeLast();
+            break;
+        default:
+            break;
+        }
+    }
+    return xml.hasError() ? XM_FILE_DATA_ERROR : XM_OK;
+}
+
+QString attribute(const QXmlStreamAttributes& attributes, const char* name)
+{
+    for (const QXmlStreamAttribute& a : attributes)
+        if (a.name() == QLatin1String(name))
+            return a.value().toString().trimmed();
+    return QString();
+}
+
+bool parseNumbers(const QString& text, double* out, int count)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
+    const QStringList parts = text.split(separators, Qt::SkipEmptyParts);
+    if (parts.size() != count)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        bool ok = false;
+        out[i] = parts[i].toDouble(&ok);
+        if (!ok || !std::isfinite(out[i]) || std::fabs(out[i]) > 1e7)
+            return false;
+    }
+    return true;
+}
+
+bool parseBox(const QString& text, OfdBox& box)
+{
+    double v[4];
+    if (!parseNumbers(text, v, 4) || v[2] <= 0 || v[3] <= 0)
+        return false;
+    box = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool within(const QStringList& stack, const char* name)
+{
+    return stack.contains(QLatin1String(name));
+}
+
+bool resolveText(const std::string& folder, const QString& text, std::string& out)
+{
+    return resolveOfdPath(folder, text.toStdString(), out);
+}
+
+} // namespace
+
+int parseOfdDocument(const OfdPackage& package, OfdDocument& document)
+{
+    document = OfdDocument();
+    std::string root;
+    XmlHandlers ofd;
+    ofd.end = [&](const QStringList& stack, const QString& text) {
+        if (root.empty() && stack.last() == QLatin1String("DocRoot") && within(stack, "DocBody"))
+            resolveText(std::string(), text, root);
+    };
+    int rc = walkXml(package, "OFD.xml", ofd);
+    if (rc != XM_OK)
+        return rc;
+    if (root.empty())
+        return XM_FILE_DATA_ERROR;
+    const std::string folder = folderOf(root);
+    XmlHandlers doc;
+    doc.start = [&](const QStringList& stack, const QXmlStreamAttributes& attributes) {
+        const QString& name = stack.last();
+        std::string path;
+        if (name == QLatin1String("Page") && within(stack, "Pages")) {
+            if (resolveText(folder, attribute(attributes, "BaseLoc"), path))
+                document.pages.push_back(path);
+            else
+                document.pages.push_back(std::string()); // a page we cannot find
+        } else if (name == QLatin1String("TemplatePage") &&
+                   resolveText(folder, attribute(attributes, "BaseLoc"), path)) {
+            document.templates[attribute(attributes, "ID").toStdString()] = path;
+        }
+    };
+    doc.end = [&](const QStringList& stack, const QString& text) {
+        const QString& name = stack.last();
+        std::string path;
+        if (!within(stack, "CommonData"))
+            return;
+        if (name == QLatin1String("PhysicalBox") && within(stack, "PageArea") && !document.hasBox)
+            document.hasBox = parseBox(text, document.box);
+        else if ((name == QLatin1String("PublicRes") || name == QLatin1String("DocumentRes")) &&
+                 resolveText(folder, text, path))
+            document.resourceFiles.push_back(path);
+    };
+    rc = walkXml(package, root, doc);
+    if (rc != XM_OK)
+        return rc;
+    return document.pages.empty() ? XM_FILE_DATA_ERROR : XM_OK;
+}
+
+int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageContent& page)
+{
+    page = OfdPageContent();
+    const std::string folder = folderOf(path);
+    bool damaged = false;
+    XmlHandlers handlers;
+    handlers.start = [&](const QStringList& stack, const QXmlStreamAttributes& attributes) {
+        const QString& name = stack.last();
+        if (name == QLatin1String("Template")) {
+            const std::string id = attribute(attributes, "TemplateID").toStdString();
+            if (attribute(attributes, "ZOrder") == QLatin1String("Foreground"))
+                page.foregroundTemplates.push_back(id);
+            else
+                page.backgroundTemplates.push_back(id);
+            return;
+        }
+        if (name != QLatin1String("ImageObject") || !within(stack, "Content") ||
+            within(stack, "CompositeObject"))
+            return;
+        OfdImageObject object;
+        object.resourceId = attribute(attributes, "ResourceID").toStdString();
+        if (!parseBox(attribute(attributes, "Boundary"), object.boundary))
+            damaged = true;
+        const QString ctm = attribute(attributes, "CTM");
+        if (ctm.isEmpty()) {
+            // Without a CTM the unit square fills the boundary.
+            object.ctm[0] = object.boundary.w;
+            object.ctm[3] = object.boundary.h;
+        } else if (!parseNumbers(ctm, object.ctm, 6)) {
+            damaged = true;
+        }
+        page.objects.push_back(object);
+    };
+    handlers.end = [&](const QStringList& stack, const QString& text) {
+        const QString& name = stack.last();
+        std::string res;
+        if (name == QLatin1String("PhysicalBox") && within(stack, "Area") && !page.hasBox)
+            page.hasBox = parseBox(text, page.box);
+        else if (name == QLatin1String("PageRes") && resolveText(folder, text, res))
+            page.resourceFiles.push_back(res);
+    };
+    const int rc = walkXml(package, path, handlers);
+    if (rc != XM_OK)
+        return rc;
+    return damaged ? XM_FILE_DATA_ERROR : XM_OK;
+}
+
+int parseOfdResources(const OfdPackage& package, const std::string& path,
+                      std::map<std::string, std::string>& media)
+{
+    const std::string folder = folderOf(path);
+    std::string baseLoc;
+    std::string currentId;
+    XmlHandlers handlers;
+    handlers.start = [&](const QStringList& stack, const QXmlStreamAttributes& attributes) {
+        const QString& name = stack.last();
+        if (stack.size() == 1 && name == QLatin1String("Res"))
+            baseLoc = attribute(attributes, "BaseLoc").toStdString();
+        else if (name == QLatin1String("MultiMedia"))
+            currentId = attribute(attributes, "ID").toStdString();
+    };
+    handlers.end = [&](const QStringList& stack, const QString& text) {
+        if (stack.last() != QLatin1String("MediaFile") || currentId.empty())
+            return;
+        // Producers disagree on what MediaFile is relative to; take the first
+        // reading that names an entry of the package.
+        const std::string ref = text.toStdString();
+        std::string resFolder;
+        const bool hasBase = !baseLoc.empty() && resolveOfdPath(folder, baseLoc + "/x", resFolder);
+        const std::string candidates[] = {hasBase ? folderOf(resFolder) : folder, folder,
+                                          std::string()};
+        for (const std::string& base : candidates) {
+            std::string resolved;
+            if (resolveOfdPath(base, ref, resolved) && package.contains(resolved)) {
+                media[currentId] = resolved;
+                return;
+            }
+        }
+    };
+    return walkXml(package, path, handlers);
+}
+
+} // namespace imgfmt

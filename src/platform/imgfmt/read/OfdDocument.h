@@ -1,0 +1,57 @@
+// The parts of an OFD document the page reader needs, parsed leniently:
+// elements by local name whatever their namespace or prefix, in any order;
+// numbers as the C locale reads them. XML files are capped in size
+// (kMaxXmlBytes) and nesting (kMaxXmlDepth).
+#ifndef TALOMA_OFDDOCUMENT_H
+#define TALOMA_OFDDOCUMENT_H
+
+#include "OfdPackage.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace imgfmt {
+
+struct OfdBox
+{
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+// An image drawn on a page: the unit square through ctm into the boundary.
+struct OfdImageObject
+{
+    OfdBox boundary;
+    double ctm[6] = {1, 0, 0, 1, 0, 0};
+    std::string resourceId;
+};
+
+struct OfdPageContent
+{
+    bool hasBox = false;
+    OfdBox box;
+    std::vector<OfdImageObject> objects;
+    std::vector<std::string> backgroundTemplates, foregroundTemplates; // template IDs
+    std::vector<std::string> resourceFiles; // normalised paths of page resources
+};
+
+struct OfdDocument
+{
+    bool hasBox = false;
+    OfdBox box;                                   // the document's default page area
+    std::vector<std::string> pages;               // normalised paths of page content files
+    std::map<std::string, std::string> templates; // template ID -> content path
+    std::vector<std::string> resourceFiles;       // PublicRes and DocumentRes
+};
+
+// The document of OFD.xml's first DocBody. 0 or 11 (2 when out of memory).
+int parseOfdDocument(const OfdPackage& package, OfdDocument& document);
+// One page (or template page) content file.
+int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageContent& page);
+// Adds the MultiMedia entries of a resource file: ID -> normalised media path.
+int parseOfdResources(const OfdPackage& package, const std::string& path,
+                      std::map<std::string, std::string>& media);
+
+} // namespace imgfmt
+
+#endif

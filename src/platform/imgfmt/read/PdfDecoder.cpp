@@ -1,0 +1,214 @@
+// PDF through poppler-qt5 over the mapped bytes.
+#include "PdfDecoder.h"
+
+#include "ImgFmtCommon.h"
+
+#include <poppler-qt5.h>
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace imgfmt {
+
+namespace {
+
+// A page that takes longer than this is taken as damaged rather than hang.
+constexpr qint64 kRenderDeadlineMs = 120000;
+
+void quietPoppler(const QString&, const QVariant&) {}
+
+void silencePopplerOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Poppler::setDebugErrorFunction(quietPoppler, QVariant()); });
+}
+
+bool pastDeadline(const QVariant& payload)
+{
+    const auto* timer = static_cast<const QElapsedTimer*>(payload.value<void*>());
+    return timer && timer->elapsed() > kRenderDeadlineMs;
+}
+
+// Poppler's Splash output sizes a rendered page by rounding to nearest.
+uint32_t pixelsFor(double points, double dpi)
+{
+    const double v = points * dpi / 72.0;
+    return v > 0 && v < 1e9 ? uint32_t(v + 0.5) : 0;
+}
+
+class PopplerDecoder : public PdfDecoder
+{
+public:
+    explicit PopplerDecoder(Input input) : m_input(std::move(input)) {}
+
+    int open()
+    {
+        silencePopplerOnce();
+        if (m_input.size > size_t(INT_MAX))
+            return XM_OUT_OF_MEMORY;
+        m_bytes =
+            QByteArray::fromRawData(reinterpret_cast<const char*>(m_input.data), int(m_input.size));
+        m_doc.reset(Poppler::Document::loadFromData(m_bytes));
+        if (!m_doc)
+            return XM_FILE_DATA_ERROR;
+        if (m_doc->isLocked())
+            return XM_ACCESS_DENIED;
+        m_doc->setRenderBackend(Poppler::Document::SplashBackend);
+        m_doc->setRenderHint(Poppler::Document::Antialiasing, true);
+        m_doc->setRenderHint(Poppler::Document::TextAntialiasing, true);
+        return m_doc->numPages() > 0 ? XM_OK : XM_FILE_DATA_ERROR;
+    }
+
+    uint32_t format() const override { return XM_FMT_PDF; }
+    int pageCount(uint32_t& count) override
+    {
+        count = uint32_t(m_doc->numPages());
+        return XM_OK;
+    }
+    int pageInfo(uint32_t page, XMImgFmtPageInfo& info) override
+    {
+        QSizeF size;
+        const int rc = pageSize(page, size);
+        if (rc != XM_OK)
+            return rc;
+        info.width = pixelsFor(size.width(), kPdfDefaultDpi);
+        info.height = pixelsFor(size.height(), kPdfDefaultDpi);
+        info.type = XM_IMAGE_RGB;
+        info.xDpi = info.yDpi = kPdfDefaultDpi;
+        info.format = XM_FMT_PDF;
+        return pixelsAcceptable(info.width, info.height) ? XM_OK : XM_OUT_OF_MEMORY;
+    }
+    int loadPage(uint32_t page, xm::ImagePtr& image) override
+    {
+        const float zoom = float(kPdfDefaultDpi) / 72.0f;
+        return render(page, zoom, zoom, image);
+    }
+    int loadThumbnail(uint32_t page, uint32_t minLongSide, xm::ImagePtr& image) override
+    {
+        QSizeF size;
+        const int rc = pageSize(page, size);
+        if (rc != XM_OK)
+            return rc;
+        const double longPoints = std::max(size.width(), size.height());
+        // The lowest resolution that still gives the long side asked for.
+        const double dpi = std::min<double>(kPdfDefaultDpi, minLongSide * 72.0 / longPoints + 0.5);
+        return renderAt(page, dpi, dpi, image);
+    }
+    int render(uint32_t page, float xZoom, float yZoom, xm::ImagePtr& image) override
+    {
+        if (!(xZoom > 0.0f) || !(yZoom > 0.0f) || xZoom > 100.0f || yZoom > 100.0f)
+            return XM_INVALID_ARG;
+        return renderAt(page, 72.0 * xZoom, 72.0 * yZoom, image);
+    }
+
+private:
+    int pageSize(uint32_t page, QSizeF& size)
+    {
+        if (page >= uint32_t(m_doc->numPages()))
+            return XM_INVALID_ARG;
+        std::unique_ptr<Poppler::Page> p(m_doc->page(int(page)));
+        if (!p)
+            return XM_FILE_DATA_ERROR;
+        size = p->pageSizeF();
+        return size.width() > 0 && size.height() > 0 ? XM_OK : XM_FILE_DATA_ERROR;
+    }
+
+    int renderAt(uint32_t page, double xDpi, double yDpi, xm::ImagePtr& image)
+    {
+        if (page >= uint32_t(m_doc->numPages()))
+            return XM_INVALID_ARG;
+        std::unique_ptr<Poppler::Page> p(m_doc->page(int(page)));
+        if (!p)
+            return XM_FILE_DATA_ERROR;
+        const QSizeF size = p->pageSizeF();
+        if (!pixelsAcceptable(pixelsFor(size.width(), xDpi), pixelsFor(size.height(), yDpi)))
+            return XM_OUT_OF_MEMORY;
+        QElapsedTimer timer;
+        timer.start();
+        const QImage rendered =
+            p->renderToImage(xDpi, yDpi, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr,
+                             pastDeadline, QVariant::fromValue<void*>(&timer));
+        if (rendered.isNull() || timer.elapsed() > kRenderDeadlineMs)
+            return XM_FILE_DATA_ERROR;
+        const int rc = toRgbImage(rendered, image);
+        if (rc == XM_OK)
+            XMBase_SetImageDpi(image.get(), uint32_t(xDpi + 0.5), uint32_t(yDpi + 0.5));
+        return rc;
+    }
+
+    static int toRgbImage(const QImage& in, xm::ImagePtr& image)
+    {
+        QImage src = in;
+        if (src.format() != QImage::Format_RGB32 && src.format() != QImage::Format_ARGB32)
+            src = src.convertToFormat(QImage::Format_RGB32);
+        XMImage raw = nullptr;
+        if (XMBase_CreateImage(uint32_t(src.width()), uint32_t(src.height()), XM_IMAGE_RGB, 1,
+                               &raw) != XM_OK)
+            return XM_OUT_OF_MEMORY;
+        image.reset(raw);
+        XMImageInfo ii{};
+        unsigned char* out = nullptr;
+        XMBase_GetImageInfo(raw, &ii);
+        XMBase_GetImageData(raw, &out);
+        for (uint32_t y = 0; y < ii.height; ++y) {
+            const auto* px = reinterpret_cast<const QRgb*>(src.constScanLine(int(y)));
+            unsigned char* o = out + size_t(y) * ii.widthStep;
+            for (uint32_t x = 0; x < ii.width; ++x, o += 3) {
+                const QRgb c = px[x];
+                o[0] = (unsigned char)qRed(c);
+                o[1] = (unsigned char)qGreen(c);
+                o[2] = (unsigned char)qBlue(c);
+            }
+        }
+        return XM_OK;
+    }
+
+    Input m_input;
+    QByteArray m_bytes;
+    std::unique_ptr<Poppler::Document> m_doc;
+};
+
+} // namespace
+
+int makePdfFileDecoder(Input input, std::unique_ptr<PdfDecoder>& decoder)
+{
+    auto pdf = std::make_unique<PopplerDecoder>(std::move(input));
+    const int rc = pdf->open();
+    if (rc != XM_OK)
+        return rc;
+    decoder = std::move(pdf);
+    return XM_OK;
+}
+
+int makePdfDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder)
+{
+    std::unique_ptr<PdfDecoder> pdf;
+    const int rc = makePdfFileDecoder(std::move(input), pdf);
+    if (rc == XM_OK)
+        decoder = std::move(pdf);
+    return rc;
+}
+
+int openPdfDecoder(const char* path, std::unique_ptr<PdfDecoder>& decoder)
+{
+    decoder.reset();
+    auto file = std::make_shared<MappedFile>();
+    const int rc = file->open(path);
+    if (rc != XM_OK)
+        return rc;
+    if (sniffFormat(file->data(), file->size()) != XM_FMT_PDF)
+        return XM_FILE_DATA_ERROR;
+    Input input;
+    input.data = file->data();
+    input.size = file->size();
+    input.owner = std::move(file);
+    return makePdfFileDecoder(std::move(input), decoder);
+}
+
+} // namespace imgfmt

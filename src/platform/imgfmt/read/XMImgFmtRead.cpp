@@ -1,0 +1,276 @@
+// The reading half of XMImgFmt.h: thin C entry points over the decoders.
+// No exception crosses this boundary; each becomes a result code.
+#include "ImageDecoder.h"
+#include "ImgFmtCommon.h"
+#include "OfdDecoder.h"
+#include "PdfDecoder.h"
+#include "TiffDecoder.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <unistd.h>
+
+struct XMImgReaderStruct
+{
+    std::unique_ptr<imgfmt::ImageDecoder> decoder;
+};
+struct XMPdfReaderStruct
+{
+    std::unique_ptr<imgfmt::PdfDecoder> decoder;
+};
+struct XMTiffReaderStruct
+{
+    std::unique_ptr<imgfmt::TiffDecoder> decoder;
+};
+
+namespace {
+
+template <typename Body> int guarded(Body body)
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return XM_OUT_OF_MEMORY;
+    } catch (...) {
+        return XM_FILE_DATA_ERROR;
+    }
+}
+
+// minSide 0 or 1 asks for the standard thumbnail; larger values are pixels.
+uint32_t thumbnailLongSide(uint32_t minSide)
+{
+    return minSide <= 1 ? imgfmt::kThumbnailLongSide : minSide;
+}
+
+int sniffFile(const char* file, uint32_t& format)
+{
+    format = XM_FMT_UNKNOWN;
+    const int fd = ::open(file, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return imgfmt::resultFromErrno(errno);
+    unsigned char head[imgfmt::kSniffBytes];
+    ssize_t n;
+    do
+        n = ::pread(fd, head, sizeof head, 0);
+    while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n <= 0)
+        return XM_FILE_DATA_ERROR;
+    format = imgfmt::sniffFormat(head, size_t(n));
+    if (format == XM_FMT_OFD && !imgfmt::isOfdPackageFile(file))
+        format = XM_FMT_UNKNOWN;
+    return XM_OK;
+}
+
+// Loads one page through a decoder: info, then pixels when asked.
+int loadFromDecoder(imgfmt::ImageDecoder& decoder, uint32_t page, XMImgFmtPageInfo* info,
+                    bool pixels, uint32_t thumbnailSide, XMImage* image)
+{
+    XMImgFmtPageInfo full{};
+    int rc = decoder.pageInfo(page, full);
+    if (rc != XM_OK)
+        return rc;
+    if (pixels) {
+        xm::ImagePtr loaded;
+        rc = thumbnailSide ? decoder.loadThumbnail(page, thumbnailSide, loaded)
+                           : decoder.loadPage(page, loaded);
+        if (rc != XM_OK)
+            return rc;
+        *image = loaded.release();
+    }
+    if (info)
+        *info = full;
+    return XM_OK;
+}
+
+} // namespace
+
+extern "C" {
+
+int XMImgFmt_GetImgFmtTypeFromFileName(const char* file, uint32_t* type)
+{
+    if (!file || !type)
+        return XM_INVALID_ARG;
+    return guarded([&]() -> int {
+        *type = XM_FMT_UNKNOWN;
+        uint32_t format = XM_FMT_UNKNOWN;
+        // Content decides for a readable file with bytes in it; an empty or
+        // unreadable file, or none, is judged by its name.
+        if (imgfmt::checkReadable(file) == XM_OK && sniffFile(file, format) == XM_OK) {
+            *type = format;
+            return XM_OK;
+        }
+        *type = imgfmt::formatFromFileName(file);
+        return XM_OK;
+    });
+}
+
+int XMImgFmt_LoadImage(const char* file, uint32_t flags, XMImgFmtPageInfo* info, uint32_t mode,
+                       uint32_t minSide, XMImage* image)
+{
+    (void)flags;
+    if (image)
+        *image = nullptr;
+    if (!file || (!image && !info))
+        return XM_INVALID_ARG;
+    return guarded([&]() -> int {
+        std::unique_ptr<imgfmt::ImageDecoder> decoder;
+        const int rc = imgfmt::createDecoder(file, decoder);
+        if (rc != XM_OK)
+            return rc;
+        const uint32_t side = mode == XM_LOAD_THUMBNAIL ? thumbnailLongSide(minSide) : 0;
+        return loadFromDecoder(*decoder, 0, info, image != nullptr, side, image);
+    });
+}
+
+int XMImgFmt_OpenImageReader(const char* file, uint32_t flags, XMImgReader* reader)
+{
+    (void)flags;
+    if (!reader)
+        return XM_INVALID_ARG;
+    *reader = nullptr;
+    if (!file)
+        return XM_INVALID_ARG;
+    return guarded([&]() -> int {
+        auto handle = std::make_unique<XMImgReaderStruct>();
+        const int rc = imgfmt::createDecoder(file, handle->decoder);
+        if (rc != XM_OK)
+            return rc;
+        *reader = handle.release();
+        return XM_OK;
+    });
+}
+
+int XMImgFmt_GetImagePageCount(XMImgReader reader, uint32_t* count)
+{
+    if (!reader || !count)
+        return XM_INVALID_ARG;
+    *count = 0;
+    return guarded([&]() -> int { return reader->decoder->pageCount(*count); });
+}
+
+int XMImgFmt_LoadImageFromReader(XMImgReader reader, uint32_t page, XMImgFmtPageInfo* info,
+                                 uint32_t reserved, uint32_t loadPixels, XMImage* image)
+{
+    (void)reserved;
+    if (image)
+        *image = nullptr;
+    const bool pixels = loadPixels && image;
+    if (!reader || (!pixels && !info))
+        return XM_INVALID_ARG;
+    return guarded(
+        [&]() -> int { return loadFromDecoder(*reader->decoder, page, info, pixels, 0, image); });
+}
+
+int XMImgFmt_CloseImageReader(XMImgReader reader)
+{
+    if (!reader)
+        return XM_INVALID_ARG;
+    delete reader;
+    return XM_OK;
+}
+
+int XMImgFmt_OpenPdfReader(const char* file, XMPdfReader* reader)
+{
+    if (!reader)
+        return XM_INVALID_ARG;
+    *reader = nullptr;
+    if (!file)
+        return XM_INVALID_ARG;
+    return guarded([&]() -> int {
+        auto handle = std::make_unique<XMPdfReaderStruct>();
+        const int rc = imgfmt::openPdfDecoder(file, handle->decoder);
+        if (rc != XM_OK)
+            return rc;
+        *reader = handle.release();
+        return XM_OK;
+    });
+}
+
+int XMImgFmt_GetPdfPageCount(XMPdfReader reader, uint32_t* count)
+{
+    if (!reader || !count)
+        return XM_INVALID_ARG;
+    *count = 0;
+    return guarded([&]() -> int { return reader->decoder->pageCount(*count); });
+}
+
+int XMImgFmt_LoadImageFromPdfReader(XMPdfReader reader, uint32_t page, float xZoom, float yZoom,
+                                    uint32_t flags, uint32_t loadPixels, XMImage* image)
+{
+    (void)flags;
+    if (image)
+        *image = nullptr;
+    if (!reader || !image || !loadPixels)
+        return XM_INVALID_ARG;
+    return guarded([&]() -> int {
+        xm::ImagePtr rendered;
+        const int rc = reader->decoder->render(page, xZoom, yZoom, rendered);
+        if (rc == XM_OK)
+            *image = rendered.release();
+        return rc;
+    });
+}
+
+int XMImgFmt_ClosePdfReader(XMPdfReader reader)
+{
+    if (!reader)
+        return XM_INVALID_ARG;
+    delete reader;
+    return XM_OK;
+}
+
+int XMImgFmt_OpenTiffReader(const char* file, XMTiffReader* reader)
+{
+    if (!reader)
+        return XM_INVALID_ARG;
+    *reader = nullptr;
+    if (!file)
+        return XM_INVALID_ARG;
+    return guarded([&]() -> int {
+        auto handle = std::make_unique<XMTiffReaderStruct>();
+        const int rc = imgfmt::openTiffDecoder(file, handle->decoder);
+        if (rc != XM_OK)
+            return rc;
+        *reader = handle.release();
+        return XM_OK;
+    });
+}
+
+int XMImgFmt_LoadImageFromTiffReader(XMTiffReader reader, uint32_t page, XMTiffPageInfo* info,
+                                     uint32_t reserved, uint32_t loadPixels, XMImage* image)
+{
+    (void)reserved;
+    if (image)
+        *image = nullptr;
+    const bool pixels = loadPixels && image;
+    if (!reader || (!pixels && !info))
+        return XM_INVALID_ARG;
+    return guarded([&]() -> int {
+        XMTiffPageInfo tiffInfo{};
+        int rc = reader->decoder->tiffPageInfo(page, tiffInfo);
+        if (rc != XM_OK)
+            return rc;
+        if (pixels) {
+            xm::ImagePtr loaded;
+            rc = reader->decoder->loadPage(page, loaded);
+            if (rc != XM_OK)
+                return rc;
+            *image = loaded.release();
+        }
+        if (info)
+            *info = tiffInfo;
+        return XM_OK;
+    });
+}
+
+int XMImgFmt_CloseTiffReader(XMTiffReader reader)
+{
+    if (!reader)
+        return XM_INVALID_ARG;
+    delete reader;
+    return XM_OK;
+}
+
+} // extern "C"
