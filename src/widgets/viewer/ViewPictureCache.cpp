@@ -1,5 +1,6 @@
 #include "ViewPictureCache.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 
 #include <algorithm>
@@ -15,6 +16,7 @@ void ViewPictureCache::setPicture(const QImage& picture)
 void ViewPictureCache::clear()
 {
     m_picture = QImage();
+    m_native.clear();
     m_levels.clear();
     m_tiles.clear();
     m_output = QSize();
@@ -44,23 +46,48 @@ QImage ViewPictureCache::monoToGrey(const QImage& mono)
     return grey;
 }
 
-QImage ViewPictureCache::halve(const QImage& source)
+namespace {
+template <int Bpp> void halveRows(const QImage& source, QImage& out)
 {
-    const int bpp = source.depth() / 8;
-    const int w = std::max(1, source.width() / 2), h = std::max(1, source.height() / 2);
-    QImage out(w, h, source.format());
-    if (out.isNull() || bpp < 1)
-        return QImage();
-    const int sw = source.width(), sh = source.height();
-    for (int y = 0; y < h; ++y) {
+    const int w = out.width(), sw = source.width(), sh = source.height();
+    for (int y = 0; y < out.height(); ++y) {
         const uchar* r0 = source.constScanLine(std::min(2 * y, sh - 1));
         const uchar* r1 = source.constScanLine(std::min(2 * y + 1, sh - 1));
         uchar* dst = out.scanLine(y);
-        for (int x = 0; x < w; ++x) {
-            const int a = 2 * x * bpp, b = std::min(2 * x + 1, sw - 1) * bpp;
-            for (int c = 0; c < bpp; ++c)
-                dst[x * bpp + c] = uchar((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) >> 2);
+        const int pairs = std::min(w, sw / 2);
+        for (int x = 0; x < pairs; ++x) {
+            const int a = 2 * x * Bpp;
+            for (int c = 0; c < Bpp; ++c)
+                dst[x * Bpp + c] =
+                    uchar((r0[a + c] + r0[a + Bpp + c] + r1[a + c] + r1[a + Bpp + c] + 2) >> 2);
         }
+        for (int x = pairs; x < w; ++x) { // a one-pixel-wide source
+            const int a = 2 * x * Bpp;
+            for (int c = 0; c < Bpp; ++c)
+                dst[x * Bpp + c] = uchar((r0[a + c] + r1[a + c] + 1) >> 1);
+        }
+    }
+}
+} // namespace
+
+QImage ViewPictureCache::halve(const QImage& source)
+{
+    const int w = std::max(1, source.width() / 2), h = std::max(1, source.height() / 2);
+    QImage out(w, h, source.format());
+    if (out.isNull())
+        return QImage();
+    switch (source.depth()) {
+    case 8:
+        halveRows<1>(source, out);
+        break;
+    case 24:
+        halveRows<3>(source, out);
+        break;
+    case 32:
+        halveRows<4>(source, out);
+        break;
+    default:
+        return QImage();
     }
     return out;
 }
@@ -77,15 +104,32 @@ int ViewPictureCache::levelFor(const QSize& output) const
     return level;
 }
 
+QImage ViewPictureCache::paintable(const QImage& picture)
+{
+    // Qt's smooth transformed drawing has fast paths for 32-bit pixels only;
+    // from 8 or 24-bit sources it converts pixel by pixel, several times
+    // slower. One conversion of the level in use pays for that.
+    if (picture.depth() == 1)
+        return monoToGrey(picture).convertToFormat(QImage::Format_RGB32);
+    return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
+}
+
+const QImage& ViewPictureCache::nativeLevel(int index)
+{
+    if (m_native.isEmpty())
+        m_native.append(m_picture.depth() == 1 ? monoToGrey(m_picture) : m_picture);
+    while (m_native.size() <= index)
+        m_native.append(halve(m_native.last()));
+    return m_native[index];
+}
+
 const QImage& ViewPictureCache::level(int index)
 {
-    if (m_levels.isEmpty()) {
-        // Painting with a transform converts a one-bit picture whole on every
-        // call; one grey copy made once is far cheaper.
-        m_levels.append(m_picture.depth() == 1 ? monoToGrey(m_picture) : m_picture);
-    }
-    while (m_levels.size() <= index)
-        m_levels.append(halve(m_levels.last()));
+    if (m_levels.size() <= index)
+        m_levels.resize(index + 1);
+    if (m_levels[index].isNull())
+        m_levels[index] = paintable(nativeLevel(index));
     return m_levels[index];
 }
 
@@ -129,11 +173,16 @@ void ViewPictureCache::evict()
     }
 }
 
+QSize ViewPictureCache::outputFor(const ViewRect& content) const
+{
+    return QSize(int(std::lround(content.width())), int(std::lround(content.height())));
+}
+
 void ViewPictureCache::paint(QPainter& painter, const ViewRect& content, const QRect& exposed)
 {
     if (m_picture.isNull())
         return;
-    const QSize output(int(std::lround(content.width())), int(std::lround(content.height())));
+    const QSize output = outputFor(content);
     if (output.isEmpty())
         return;
     if (output != m_output) {
@@ -157,4 +206,31 @@ void ViewPictureCache::paint(QPainter& painter, const ViewRect& content, const Q
         }
     }
     evict();
+}
+
+bool ViewPictureCache::prefetch(const ViewRect& content, const QRect& view, int budgetMs)
+{
+    if (m_picture.isNull() || outputFor(content) != m_output || m_output.isEmpty())
+        return false;
+    const QPoint origin(int(std::lround(content.left)), int(std::lround(content.top)));
+    const QRect ring =
+        view.translated(-origin).adjusted(-kTileSize, -kTileSize, kTileSize, kTileSize) &
+        QRect(QPoint(0, 0), m_output);
+    if (ring.isEmpty())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    for (int ty = ring.top() / kTileSize; ty <= ring.bottom() / kTileSize; ++ty) {
+        for (int tx = ring.left() / kTileSize; tx <= ring.right() / kTileSize; ++tx) {
+            if (m_tiles.contains(key(tx, ty)))
+                continue;
+            // Never push out the tiles on screen to make room.
+            if (m_tiles.size() >= kMaxTiles || clock.elapsed() >= budgetMs)
+                return m_tiles.size() < kMaxTiles;
+            Tile& tile = m_tiles[key(tx, ty)];
+            tile.image = renderTile(tx, ty);
+            tile.lastUse = m_frame;
+        }
+    }
+    return false;
 }

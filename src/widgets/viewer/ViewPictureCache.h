@@ -34,12 +34,19 @@ public:
     // coordinates) for the content rectangle.
     void paint(QPainter& painter, const ViewRect& content, const QRect& exposed);
 
+    // Renders missing tiles next to the view while the event loop is idle,
+    // so that a pan finds them made; stops after budgetMs and returns true
+    // when more are missing.
+    bool prefetch(const ViewRect& content, const QRect& view, int budgetMs);
+
     // The pyramid level used for an output size, and the halved sizes;
     // exposed for tests.
     int levelFor(const QSize& output) const;
     static QImage halve(const QImage& source);
-    // 8-bit grey copy of a one-bit picture, for painting and halving.
+    // 8-bit grey copy of a one-bit picture.
     static QImage monoToGrey(const QImage& mono);
+    // The picture in the 32-bit form that scales fastest.
+    static QImage paintable(const QImage& picture);
 
     int tileCount() const { return m_tiles.size(); }
 
@@ -50,12 +57,17 @@ private:
         quint64 lastUse = 0;
     };
     const QImage& level(int index);
+    const QImage& nativeLevel(int index);
+    QSize outputFor(const ViewRect& content) const;
     QImage renderTile(int tx, int ty);
     void evict();
     static quint64 key(int tx, int ty) { return (quint64(quint32(tx)) << 32) | quint32(ty); }
 
     QImage m_picture;
-    QVector<QImage> m_levels; // lazily filled; [0] is the paintable full size
+    // Both lazily filled: halved copies in the picture's own byte layout
+    // ([0] is the picture, grey for one-bit), and their 32-bit forms.
+    QVector<QImage> m_native;
+    QVector<QImage> m_levels;
     QSize m_output;
     QHash<quint64, Tile> m_tiles;
     quint64 m_frame = 0;

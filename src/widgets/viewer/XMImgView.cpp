@@ -25,6 +25,13 @@ XMImgView::XMImgView(QWidget* parent) : QWidget(parent)
     // fill saves a full-widget fill per frame while panning.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_zoom.setViewSize(size());
+    m_prefetch.setSingleShot(true);
+    m_prefetch.setInterval(0);
+    connect(&m_prefetch, &QTimer::timeout, this, [this] {
+        // A few milliseconds at a time, so input is never kept waiting.
+        if (m_image && m_zoom.isValid() && m_picture.prefetch(m_zoom.rect(), rect(), 4))
+            m_prefetch.start();
+    });
 }
 
 XMImgView::~XMImgView()

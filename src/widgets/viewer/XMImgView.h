@@ -17,6 +17,7 @@
 #include "XMHandles.h"
 #include "XMScrollImages.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class XMImgView : public QWidget
@@ -46,6 +47,9 @@ public:
     int setScrollSliderMinSize(int size);
     int showColorInfo(bool show);
 
+    // The whole picture set at once (XMScrollImages::fromResources() gives
+    // the program's own); refused like the single setters below.
+    int setScrollImages(const XMScrollImages& images);
     int setNullScrollImage(const QImage* image);
     int setHScrollImage(const QImage* image, const XMStretch& stretch = XMStretch());
     int setVScrollImage(const QImage* image, const XMStretch& stretch = XMStretch());
@@ -109,6 +113,7 @@ private:
 
     xm::ImagePtr m_image;
     ViewPictureCache m_picture;
+    QTimer m_prefetch; // makes the tiles next to the view while idle
     ViewZoomModel m_zoom;
     XMScrollImages m_scrollImages;
     bool m_colorInfo = false;

@@ -19,7 +19,16 @@ void XMImgView::paintEvent(QPaintEvent* event)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     m_picture.paint(painter, m_zoom.rect(), event->rect());
+    m_prefetch.start();
     xmPaintScrollBars(painter, m_zoom.scrollGeometry(), m_scrollImages, m_pressedPart, m_hoverPart);
+}
+
+int XMImgView::setScrollImages(const XMScrollImages& images)
+{
+    if (refusesSetting())
+        return kRefused;
+    m_scrollImages = images;
+    return XM_OK;
 }
 
 int XMImgView::setNullScrollImage(const QImage* image)

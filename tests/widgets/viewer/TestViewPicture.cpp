@@ -243,6 +243,32 @@ private slots:
         QVERIFY(cache.tileCount() <= ViewPictureCache::kMaxTiles);
     }
 
+    void prefetchMakesTheTilesAroundTheView()
+    {
+        ViewPictureCache cache;
+        cache.setPicture(gradient(3000, 2000));
+        QImage target(600, 400, QImage::Format_RGB32);
+        QPainter p(&target);
+        const ViewRect r{-1000, -600, 5000, 3400}; // 4000 x 4000 at about 133 percent
+        cache.paint(p, r, target.rect());
+        const int shown = cache.tileCount();
+        while (cache.prefetch(r, target.rect(), 1000)) {
+        }
+        // The view covers output x 1000..1599, y 600..999: tiles 3..6 by 2..3.
+        // One ring more on every side: 2..7 by 1..4.
+        QCOMPARE(shown, 4 * 2);
+        QCOMPARE(cache.tileCount(), 6 * 4);
+        // A pan by less than a tile finds every tile made.
+        ViewRect panned = r;
+        panned.translate(-200, -200);
+        cache.paint(p, panned, target.rect());
+        QCOMPARE(cache.tileCount(), 6 * 4);
+        // Another zoom: nothing to prefetch until it was painted.
+        ViewRect zoomed = r;
+        zoomed.right += 100;
+        QVERIFY(!cache.prefetch(zoomed, target.rect(), 1000));
+    }
+
     void levelKeepsScalingAboveOneHalf_data()
     {
         QTest::addColumn<QSize>("output");
