@@ -14,7 +14,7 @@ struct XMGifWriterStruct
     imgfmt::writer::AtomicFile file;
     std::unique_ptr<imgfmt::writer::FdSink> sink;
     imgfmt::writer::GifAnimation gif;
-    uint64_t goodEnd = 0; // file length after the last whole frame
+    uint64_t goodEnd = 0; // file length after the last whole frame, on disk
     bool broken = false;
 };
 
@@ -24,13 +24,13 @@ namespace {
 // last whole frame, so the frames before it stay a valid GIF.
 int closeBroken(XMGifWriterStruct& w)
 {
-    if (!w.sink->flush())
-        return w.sink->error();
     const int fd = w.file.fd();
-    if (::ftruncate(fd, off_t(w.goodEnd)) != 0 || ::lseek(fd, off_t(w.goodEnd), SEEK_SET) < 0)
+    if (::ftruncate(fd, off_t(w.goodEnd)) != 0)
         return imgfmt::writer::resultFromErrno(errno);
     const unsigned char trailer = ';';
-    return ::write(fd, &trailer, 1) == 1 ? XM_OK : imgfmt::writer::resultFromErrno(errno);
+    if (::pwrite(fd, &trailer, 1, off_t(w.goodEnd)) != 1)
+        return imgfmt::writer::resultFromErrno(errno);
+    return XM_OK;
 }
 
 } // namespace
@@ -51,6 +51,8 @@ int XMImgFmt_OpenGifWriter(const char* file, const XMGifCanvas* canvas, XMGifWri
         result = handle->gif.open(*handle->sink, canvas->width, canvas->height, true);
         if (result != XM_OK)
             return result;
+        if (!handle->sink->flush())
+            return handle->sink->error();
         handle->goodEnd = handle->sink->position();
         *writer = handle.release();
         return XM_OK;
@@ -71,6 +73,10 @@ int XMImgFmt_SaveImageToGifWriter(XMGifWriter writer, uint32_t delay, uint32_t t
     } catch (const std::bad_alloc&) {
         result = XM_OUT_OF_MEMORY;
     }
+    // Each whole frame goes to disk before it counts, so that a later failure
+    // can cut back to it.
+    if (result == XM_OK && !writer->sink->flush())
+        result = writer->sink->error();
     if (result == XM_OK)
         writer->goodEnd = writer->sink->position();
     else

@@ -12,6 +12,8 @@
 #include "TiffEncoder.h"
 #include "XMImgFmt.h"
 
+#include <cstring>
+
 namespace imgfmt::writer {
 
 namespace {
@@ -97,7 +99,7 @@ int saveDocument(uint32_t format, const ImageView& view, const ImageSaveInfo& in
 int saveImage(XMImage image, uint32_t type, const ImageSaveInfo* info, const char* file)
 {
     ImageView view;
-    if (!file || viewImage(image, &view) != XM_OK)
+    if (!file || !*file || file[std::strlen(file) - 1] == '/' || viewImage(image, &view) != XM_OK)
         return XM_INVALID_ARG;
     const uint32_t format = targetFormat(type, file);
     if (format == XM_FMT_UNKNOWN)

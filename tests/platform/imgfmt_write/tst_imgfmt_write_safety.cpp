@@ -1,0 +1,276 @@
+// Never losing or corrupting data: failed, refused and interrupted writes
+// leave an existing target as it was and no temporary file behind; awkward
+// file names work; links and permissions of replaced files are kept.
+//
+// A full disk is simulated without mounting anything: RLIMIT_FSIZE makes any
+// write beyond a file size fail with EFBIG (SIGXFSZ ignored), as ENOSPC would.
+#include "Peers.h"
+#include "TestMain.h"
+#include "WriteFixtures.h"
+#include "XMImgFmt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Caps the size of any file this process writes while it lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old;
+    void (*m_oldHandler)(int);
+};
+
+const char* const kSuffixes[] = {"jpg", "png", "bmp", "ppm", "tif", "gif", "pdf", "ofd"};
+
+void writeText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+} // namespace
+
+class TestImgFmtWriteSafety : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    void addSuffixRows()
+    {
+        QTest::addColumn<QString>("suffix");
+        for (const char* s : kSuffixes)
+            QTest::newRow(s) << QString(s);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void badTargetsAreReported_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("result");
+        writeText(m_dir.filePath("plain.txt"), "x");
+        QDir(m_dir.path()).mkdir("folder.png");
+        QDir(m_dir.path()).mkdir("folder.pdf");
+        QTest::newRow("missing folder") << "missing/x.png" << int(XM_FILE_NOT_EXIST);
+        QTest::newRow("folder is a file") << "plain.txt/x.png" << int(XM_FILE_NOT_EXIST);
+        QTest::newRow("target is a folder") << "folder.png" << int(XM_ACCESS_DENIED);
+        QTest::newRow("folder of the kernel") << "/proc/x.png" << -1;
+        QTest::newRow("name ends in a slash") << "x.png/" << int(XM_INVALID_ARG);
+    }
+
+    void badTargetsAreReported()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, result);
+        const QString file = target.startsWith('/') ? target : path(target);
+        xm::ImagePtr image = WriteFixtures::page(4, 20, 20);
+        const int rc = XMImgFmt_SaveImage(image.get(), 0, nullptr, file.toUtf8().constData());
+        if (result < 0)
+            QVERIFY(rc != XM_OK);
+        else
+            QCOMPARE(rc, result);
+        XMImgWriter writer = nullptr;
+        const QString pdf = QString(file).replace(".png", ".pdf");
+        QVERIFY(XMImgFmt_OpenImageWriter(pdf.toUtf8().constData(), 0, &writer) != XM_OK);
+        QVERIFY(!writer);
+    }
+
+    void readOnlyFolder()
+    {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        const QString dir = path("readonly");
+        QVERIFY(QDir().mkpath(dir));
+        writeText(dir + "/page.png", "old");
+        QVERIFY(::chmod(dir.toUtf8().constData(), 0555) == 0);
+        xm::ImagePtr image = WriteFixtures::page(4, 20, 20);
+        QCOMPARE(
+            XMImgFmt_SaveImage(image.get(), 0, nullptr, (dir + "/page.png").toUtf8().constData()),
+            int(XM_ACCESS_DENIED));
+        ::chmod(dir.toUtf8().constData(), 0755);
+        QCOMPARE(WriteFixtures::readFile(dir + "/page.png"), QByteArray("old"));
+    }
+
+    void fullDiskLeavesTargetUnchanged_data() { addSuffixRows(); }
+
+    void fullDiskLeavesTargetUnchanged()
+    {
+        QFETCH(QString, suffix);
+        const QString dir = path("full-" + suffix);
+        QVERIFY(QDir().mkpath(dir));
+        const QString target = dir + "/page." + suffix;
+        writeText(target, "the page saved yesterday");
+        xm::ImagePtr image = WriteFixtures::page(4, 700, 700, 300, 9);
+        int rc;
+        {
+            FileSizeLimit limit(16 * 1024);
+            rc = XMImgFmt_SaveImage(image.get(), 0, nullptr, target.toUtf8().constData());
+        }
+        QVERIFY(rc != XM_OK);
+        QCOMPARE(WriteFixtures::readFile(target), QByteArray("the page saved yesterday"));
+        QCOMPARE(WriteFixtures::strayFiles(dir, {"page." + suffix}), QStringList());
+    }
+
+    // A page that does not fit any more fails; closing keeps the pages before it.
+    void fullDiskDuringDocument_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        for (const char* s : {"pdf", "ofd", "tif", "gif"})
+            QTest::newRow(s) << QString(s);
+    }
+
+    void fullDiskDuringDocument()
+    {
+        QFETCH(QString, suffix);
+        const QString dir = path("fulldoc-" + suffix);
+        QVERIFY(QDir().mkpath(dir));
+        const QString target = dir + "/doc." + suffix;
+        xm::ImagePtr small = WriteFixtures::smoothPage(2, 100, 100);
+        xm::ImagePtr large = WriteFixtures::page(4, 900, 900, 0, 4);
+        int first, second, closed;
+        {
+            FileSizeLimit limit(64 * 1024);
+            if (suffix == "gif") {
+                const XMGifCanvas canvas{900, 900};
+                XMGifWriter writer = nullptr;
+                QCOMPARE(XMImgFmt_OpenGifWriter(target.toUtf8().constData(), &canvas, &writer),
+                         int(XM_OK));
+                first = XMImgFmt_SaveImageToGifWriter(writer, 200, 0xFFFFFFFF, small.get());
+                second = XMImgFmt_SaveImageToGifWriter(writer, 200, 0xFFFFFFFF, large.get());
+                closed = XMImgFmt_CloseGifWriter(writer);
+            } else {
+                XMImgWriter writer = nullptr;
+                QCOMPARE(XMImgFmt_OpenImageWriter(target.toUtf8().constData(), 0, &writer),
+                         int(XM_OK));
+                first = XMImgFmt_SaveImageToWriter(writer, small.get(), nullptr);
+                second = XMImgFmt_SaveImageToWriter(writer, large.get(), nullptr);
+                closed = XMImgFmt_CloseImageWriter(writer);
+            }
+        }
+        QCOMPARE(first, int(XM_OK));
+        QVERIFY(second != XM_OK);
+        QCOMPARE(closed, int(XM_OK));
+        QCOMPARE(WriteFixtures::strayFiles(dir, {"doc." + suffix}), QStringList());
+        if (suffix == "pdf") {
+            QCOMPARE(Peers::run("qpdf", {"--check", target}).exitCode, 0);
+            QVERIFY(Peers::run("pdfinfo", {target}).out.contains("Pages:           1\n"));
+        } else if (suffix == "ofd") {
+            const QByteArray entries = Peers::run("unzip", {"-Z1", target}).out;
+            QVERIFY(entries.contains("Page_0/") && !entries.contains("Page_1/"));
+        } else {
+            QCOMPARE(Peers::run("identify", {"-format", "%p ", target}).out.trimmed(),
+                     QByteArray("0"));
+        }
+    }
+
+    // A process killed half-way through a document leaves the old file and no scraps.
+    void killedWriterLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        for (const char* s : {"pdf", "ofd", "tif", "gif"})
+            QTest::newRow(s) << QString(s);
+    }
+
+    void killedWriterLeavesNothing()
+    {
+        QFETCH(QString, suffix);
+        const QString dir = path("killed-" + suffix);
+        QVERIFY(QDir().mkpath(dir));
+        const QString target = dir + "/doc." + suffix;
+        writeText(target, "complete earlier document");
+        const QByteArray name = target.toUtf8();
+        xm::ImagePtr page = WriteFixtures::smoothPage(4, 300, 300);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (suffix == "gif") {
+                const XMGifCanvas canvas{300, 300};
+                XMGifWriter writer = nullptr;
+                XMImgFmt_OpenGifWriter(name.constData(), &canvas, &writer);
+                XMImgFmt_SaveImageToGifWriter(writer, 200, 0xFFFFFFFF, page.get());
+            } else {
+                XMImgWriter writer = nullptr;
+                XMImgFmt_OpenImageWriter(name.constData(), 0, &writer);
+                XMImgFmt_SaveImageToWriter(writer, page.get(), nullptr);
+                XMImgFmt_SaveImageToWriter(writer, page.get(), nullptr);
+            }
+            ::raise(SIGKILL);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        QCOMPARE(WriteFixtures::readFile(target), QByteArray("complete earlier document"));
+        QCOMPARE(WriteFixtures::strayFiles(dir, {"doc." + suffix}), QStringList());
+    }
+
+    void awkwardNamesWork_data() { addSuffixRows(); }
+
+    void awkwardNamesWork()
+    {
+        QFETCH(QString, suffix);
+        const QString dir = path(QString::fromUtf8("扫描 文件夹 \"new\" ") + suffix);
+        QVERIFY(QDir().mkpath(dir));
+        const QString file = dir + QString::fromUtf8("/第1页 it's \"final\" $HOME `x`.") + suffix;
+        xm::ImagePtr image = WriteFixtures::smoothPage(4, 64, 48);
+        QCOMPARE(XMImgFmt_SaveImage(image.get(), 0, nullptr, file.toUtf8().constData()),
+                 int(XM_OK));
+        QVERIFY(QFileInfo(file).size() > 0);
+        if (suffix == "pdf")
+            QCOMPARE(Peers::run("qpdf", {"--check", file}).exitCode, 0);
+        else if (suffix == "ofd")
+            QVERIFY(Peers::run("unzip", {"-Z1", file}).out.contains("OFD.xml"));
+        else
+            QCOMPARE(Peers::run("identify", {"-format", "%w", file}).out, QByteArray("64"));
+        QCOMPARE(WriteFixtures::strayFiles(dir, {QFileInfo(file).fileName()}), QStringList());
+    }
+
+    void linksAndPermissionsAreKept()
+    {
+        const QString real = path("real.png"), link = path("link.png");
+        writeText(real, "old");
+        QVERIFY(::chmod(real.toUtf8().constData(), 0640) == 0);
+        QVERIFY(QFile::link(real, link));
+        xm::ImagePtr image = WriteFixtures::page(2, 30, 30);
+        QCOMPARE(XMImgFmt_SaveImage(image.get(), 0, nullptr, link.toUtf8().constData()),
+                 int(XM_OK));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(WriteFixtures::readFile(real).startsWith("\x89PNG"));
+        struct stat st;
+        QVERIFY(::stat(real.toUtf8().constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0640);
+    }
+};
+
+TALOMA_TEST_GUILESS_MAIN(TestImgFmtWriteSafety)
+#include "tst_imgfmt_write_safety.moc"
