@@ -55,7 +55,7 @@ public:
         m_view.fitWindowSize();
         for (int i = 0; i < 5; ++i)
             wheel(at);
-        step("zoom-249", [] {});
+        step("zoom-5-steps", [] {});
         step("panned", [this] { drag(QPoint(600, 400), QPoint(300, 250)); });
         step("vslider", [this] {
             const QRect s = geometry().partRect(XM_SCROLL_VSLIDER);

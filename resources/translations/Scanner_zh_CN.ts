@@ -2,6 +2,437 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
     <context>
+        <name>Dialog_Input</name>
+        <message>
+            <source>configuration scheme name change</source>
+            <translation>重命名配置方案</translation>
+        </message>
+        <message>
+            <source>输入：</source>
+            <translation>输入：</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>tips</source>
+            <translation>提示</translation>
+        </message>
+        <message>
+            <source>The content can not be empty</source>
+            <translation>内容不能为空</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_InsertIndex</name>
+        <message>
+            <source>Insert index selection</source>
+            <translation>选择插入位置</translation>
+        </message>
+        <message>
+            <source>Insert location</source>
+            <translation>插入位置</translation>
+        </message>
+        <message>
+            <source>Before first page</source>
+            <translation>第一页之前</translation>
+        </message>
+        <message>
+            <source>Before current page</source>
+            <translation>当前页之前</translation>
+        </message>
+        <message>
+            <source>After current page</source>
+            <translation>当前页之后</translation>
+        </message>
+        <message>
+            <source>After last page</source>
+            <translation>最后一页之后</translation>
+        </message>
+        <message>
+            <source>ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_MoveTo</name>
+        <message>
+            <source>move to</source>
+            <translation>移动到</translation>
+        </message>
+        <message>
+            <source>target index: </source>
+            <translation>目标位置：</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_OpenImageIndex</name>
+        <message>
+            <source>Open Page</source>
+            <translation>跳转到...</translation>
+        </message>
+        <message>
+            <source>pageIndex:</source>
+            <translation>页码：</translation>
+        </message>
+        <message>
+            <source>ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainWindow</name>
+        <message>
+            <source>TalomaScan</source>
+            <translation>Taloma 扫描软件</translation>
+        </message>
+        <message>
+            <source>menu_file</source>
+            <translation>文件</translation>
+        </message>
+        <message>
+            <source>menu_scan</source>
+            <translation>扫描</translation>
+        </message>
+        <message>
+            <source>menu_view</source>
+            <translation>视图</translation>
+        </message>
+        <message>
+            <source>menu_Auto_Image_Size</source>
+            <translation>自动图像尺寸</translation>
+        </message>
+        <message>
+            <source>menu_page</source>
+            <translation>页面</translation>
+        </message>
+        <message>
+            <source>menu_multiPages</source>
+            <translation>多页</translation>
+        </message>
+        <message>
+            <source>menu_image</source>
+            <translation>图像</translation>
+        </message>
+        <message>
+            <source>menuRotate</source>
+            <translation>旋转</translation>
+        </message>
+        <message>
+            <source>menu_user</source>
+            <translation>用户</translation>
+        </message>
+        <message>
+            <source>menu_info</source>
+            <translation>信息</translation>
+        </message>
+        <message>
+            <source>toolBar</source>
+            <translation>工具栏</translation>
+        </message>
+        <message>
+            <source>act_open</source>
+            <translation>打开...</translation>
+        </message>
+        <message>
+            <source>act_insert</source>
+            <translation>插入本地文件...</translation>
+        </message>
+        <message>
+            <source>act_save</source>
+            <translation>保存</translation>
+        </message>
+        <message>
+            <source>act_saveAs</source>
+            <translation>另存为...</translation>
+        </message>
+        <message>
+            <source>act_Export</source>
+            <translation>导出...</translation>
+        </message>
+        <message>
+            <source>act_closeFile</source>
+            <translation>关闭选中项</translation>
+        </message>
+        <message>
+            <source>act_closeAll</source>
+            <translation>关闭所有项</translation>
+        </message>
+        <message>
+            <source>act_imageInfo</source>
+            <translation>图像信息...</translation>
+        </message>
+        <message>
+            <source>act_exit</source>
+            <translation>退出</translation>
+        </message>
+        <message>
+            <source>act_scannerSettings</source>
+            <translation>扫描设置</translation>
+        </message>
+        <message>
+            <source>act_acquire</source>
+            <translation>扫描</translation>
+        </message>
+        <message>
+            <source>act_acquireSingle</source>
+            <translation>扫描单页</translation>
+        </message>
+        <message>
+            <source>act_acquireInto</source>
+            <translation>扫描到...</translation>
+        </message>
+        <message>
+            <source>act_fullscreen</source>
+            <translation>全屏显示</translation>
+        </message>
+        <message>
+            <source>act_fitWindowSize</source>
+            <translation>适合窗口大小</translation>
+        </message>
+        <message>
+            <source>act_fitWindowWidth</source>
+            <translation>适合窗口宽度</translation>
+        </message>
+        <message>
+            <source>act_realSize</source>
+            <translation>实际大小</translation>
+        </message>
+        <message>
+            <source>act_zoomIn</source>
+            <translation>放大</translation>
+        </message>
+        <message>
+            <source>act_zoomOut</source>
+            <translation>缩小</translation>
+        </message>
+        <message>
+            <source>act_toolBar</source>
+            <translation>工具栏</translation>
+        </message>
+        <message>
+            <source>act_statusBar</source>
+            <translation>状态栏</translation>
+        </message>
+        <message>
+            <source>act_thumbnailBar</source>
+            <translation>缩略图栏</translation>
+        </message>
+        <message>
+            <source>act_colorInfo</source>
+            <translation>颜色信息</translation>
+        </message>
+        <message>
+            <source>act_previous</source>
+            <translation>上一个</translation>
+        </message>
+        <message>
+            <source>act_next</source>
+            <translation>下一个</translation>
+        </message>
+        <message>
+            <source>act_first</source>
+            <translation>第一个</translation>
+        </message>
+        <message>
+            <source>act_last</source>
+            <translation>最后一个</translation>
+        </message>
+        <message>
+            <source>act_openPageNum</source>
+            <translation>跳转到...</translation>
+        </message>
+        <message>
+            <source>act_previousPage</source>
+            <translation>上一页</translation>
+        </message>
+        <message>
+            <source>act_nextPage</source>
+            <translation>下一页</translation>
+        </message>
+        <message>
+            <source>act_firstPage</source>
+            <translation>第一页</translation>
+        </message>
+        <message>
+            <source>act_lastPage</source>
+            <translation>最后一页</translation>
+        </message>
+        <message>
+            <source>act_adjust</source>
+            <translation>亮度/对比度/伽马...</translation>
+        </message>
+        <message>
+            <source>act_90Left</source>
+            <translation>向左旋转 90 度</translation>
+        </message>
+        <message>
+            <source>act_90Right</source>
+            <translation>向右旋转 90 度</translation>
+        </message>
+        <message>
+            <source>act_180</source>
+            <translation>旋转 180 度</translation>
+        </message>
+        <message>
+            <source>act_multiRotate</source>
+            <translation>旋转多页...</translation>
+        </message>
+        <message>
+            <source>act_autoCrop</source>
+            <translation>裁剪/纠偏/去黑边...</translation>
+        </message>
+        <message>
+            <source>act_signIn</source>
+            <translation>登录...</translation>
+        </message>
+        <message>
+            <source>act_passwordChange</source>
+            <translation>修改密码...</translation>
+        </message>
+        <message>
+            <source>act_signOut</source>
+            <translation>注销</translation>
+        </message>
+        <message>
+            <source>act_log</source>
+            <translation>日志管理...</translation>
+        </message>
+        <message>
+            <source>act_clrCache</source>
+            <translation>缓存设置...</translation>
+        </message>
+        <message>
+            <source>act_consume</source>
+            <translation>耗材状态...</translation>
+        </message>
+        <message>
+            <source>act_help</source>
+            <translation>帮助</translation>
+        </message>
+        <message>
+            <source>act_about</source>
+            <translation>关于...</translation>
+        </message>
+        <message>
+            <source>act_insertFromScanner</source>
+            <translation>从扫描插入...</translation>
+        </message>
+        <message>
+            <source>act_clearRoller</source>
+            <translation>清除滚轮计数</translation>
+        </message>
+        <message>
+            <source>act_imageEdit</source>
+            <translation>图像编辑...</translation>
+        </message>
+        <message>
+            <source>act_sortPages</source>
+            <translation>书本排序</translation>
+        </message>
+        <message>
+            <source>act_autoSave</source>
+            <translation>自动保存</translation>
+        </message>
+        <message>
+            <source>act_update</source>
+            <translation>检查更新...</translation>
+        </message>
+        <message>
+            <source>act_feedback</source>
+            <translation>意见与反馈...</translation>
+        </message>
+        <message>
+            <source>act_device_log</source>
+            <translation>导出设备日志...</translation>
+        </message>
+        <message>
+            <source>act_driver_log</source>
+            <translation>导出驱动日志...</translation>
+        </message>
+        <message>
+            <source>act_deleteFile</source>
+            <translation>删除选中项</translation>
+        </message>
+        <message>
+            <source>act_enhanceText</source>
+            <translation>文字增强</translation>
+        </message>
+        <message>
+            <source>act_selectDevice</source>
+            <translation>选择设备源...</translation>
+        </message>
+        <message>
+            <source>Please go to 'Menu Bar -&gt;Scan' to select a device</source>
+            <translation>请在“菜单栏 -&gt; 扫描”中选择设备</translation>
+        </message>
+        <message>
+            <source>auto save</source>
+            <translation>自动保存</translation>
+        </message>
+        <message>
+            <source>when switching pictures, save the edited pictures directly without reminding</source>
+            <translation>切换图片时直接保存已编辑的图片，不再提示</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>警告</translation>
+        </message>
+        <message>
+            <source>Device is Running!
+Please finish scanning first.</source>
+            <translation>设备正在运行！
+请先停止扫描。</translation>
+        </message>
+        <message>
+            <source>Question</source>
+            <translation>询问</translation>
+        </message>
+        <message>
+            <source>There are pictures that have not been saved.
+Are you sure to close?</source>
+            <translation>有图片尚未保存。
+确定要关闭吗？</translation>
+        </message>
+        <message>
+            <source>tips</source>
+            <translation>提示</translation>
+        </message>
+        <message>
+            <source>Are you sure to close?</source>
+            <translation>确定要关闭吗？</translation>
+        </message>
+        <message>
+            <source>default scheme</source>
+            <translation>默认方案</translation>
+        </message>
+        <message>
+            <source>Grid</source>
+            <translation>多列显示</translation>
+        </message>
+        <message>
+            <source>Move To...</source>
+            <translation>移动到...</translation>
+        </message>
+        <message>
+            <source>Insert files</source>
+            <translation>插入文件</translation>
+        </message>
+    </context>
+    <context>
         <name>ResultText</name>
         <message>
             <source>Out of memory</source>
@@ -42,6 +473,87 @@
         <message>
             <source>Failed</source>
             <translation>失败</translation>
+        </message>
+    </context>
+    <context>
+        <name>Widget_StatusBar</name>
+        <message>
+            <source>Form</source>
+            <translation>表单</translation>
+        </message>
+        <message>
+            <source>0/0</source>
+            <translation>0/0</translation>
+        </message>
+        <message>
+            <source>0*0*0</source>
+            <translation>0*0*0</translation>
+        </message>
+        <message>
+            <source>X:0, Y:0</source>
+            <translation>X:0, Y:0</translation>
+        </message>
+        <message>
+            <source>page</source>
+            <translation>页码</translation>
+        </message>
+        <message>
+            <source>size</source>
+            <translation>尺寸</translation>
+        </message>
+        <message>
+            <source>mousePos</source>
+            <translation>坐标</translation>
+        </message>
+        <message>
+            <source>zoom</source>
+            <translation>缩放</translation>
+        </message>
+    </context>
+    <context>
+        <name>XMImgThumb</name>
+        <message>
+            <source>tips</source>
+            <translation type="unfinished">提示</translation>
+        </message>
+        <message>
+            <source>file have been loaded</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>file have been loaded, do you want to move to end?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>file have been loaded, do you want to move to specified location?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>some files have been loaded, do you want to move to end?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>some files have been loaded, do you want to move to specified location?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Question</source>
+            <translation type="unfinished">询问</translation>
+        </message>
+        <message>
+            <source>unsupported file format</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>XMImgView</name>
+        <message>
+            <source>X: %d, Y: %d
+RGB(%d, %d, %d)
+HTML(#%02X%02X%02X)</source>
+            <translation>X: %d, Y: %d
+RGB(%d, %d, %d)
+HTML(#%02X%02X%02X)</translation>
         </message>
     </context>
 </TS>

@@ -2,6 +2,437 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
     <context>
+        <name>Dialog_Input</name>
+        <message>
+            <source>configuration scheme name change</source>
+            <translation>Rename configuration</translation>
+        </message>
+        <message>
+            <source>输入：</source>
+            <translation>Enter:</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>tips</source>
+            <translation>Prompt</translation>
+        </message>
+        <message>
+            <source>The content can not be empty</source>
+            <translation>The content cannot be empty</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_InsertIndex</name>
+        <message>
+            <source>Insert index selection</source>
+            <translation>Insert selected items</translation>
+        </message>
+        <message>
+            <source>Insert location</source>
+            <translation>Insert position</translation>
+        </message>
+        <message>
+            <source>Before first page</source>
+            <translation>Before the first page</translation>
+        </message>
+        <message>
+            <source>Before current page</source>
+            <translation>Before current page</translation>
+        </message>
+        <message>
+            <source>After current page</source>
+            <translation>After current page</translation>
+        </message>
+        <message>
+            <source>After last page</source>
+            <translation>After the last page</translation>
+        </message>
+        <message>
+            <source>ok</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_MoveTo</name>
+        <message>
+            <source>move to</source>
+            <translation>Move to</translation>
+        </message>
+        <message>
+            <source>target index: </source>
+            <translation>Target location: </translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_OpenImageIndex</name>
+        <message>
+            <source>Open Page</source>
+            <translation>Jump to...</translation>
+        </message>
+        <message>
+            <source>pageIndex:</source>
+            <translation>Page number:</translation>
+        </message>
+        <message>
+            <source>ok</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainWindow</name>
+        <message>
+            <source>TalomaScan</source>
+            <translation>Taloma scanning software</translation>
+        </message>
+        <message>
+            <source>menu_file</source>
+            <translation>File</translation>
+        </message>
+        <message>
+            <source>menu_scan</source>
+            <translation>Scan</translation>
+        </message>
+        <message>
+            <source>menu_view</source>
+            <translation>View</translation>
+        </message>
+        <message>
+            <source>menu_Auto_Image_Size</source>
+            <translation>Automatic image size</translation>
+        </message>
+        <message>
+            <source>menu_page</source>
+            <translation>Page</translation>
+        </message>
+        <message>
+            <source>menu_multiPages</source>
+            <translation>Multiple pages</translation>
+        </message>
+        <message>
+            <source>menu_image</source>
+            <translation>Image</translation>
+        </message>
+        <message>
+            <source>menuRotate</source>
+            <translation>Rotate</translation>
+        </message>
+        <message>
+            <source>menu_user</source>
+            <translation>User</translation>
+        </message>
+        <message>
+            <source>menu_info</source>
+            <translation>Information</translation>
+        </message>
+        <message>
+            <source>toolBar</source>
+            <translation>Toolbar</translation>
+        </message>
+        <message>
+            <source>act_open</source>
+            <translation>Open...</translation>
+        </message>
+        <message>
+            <source>act_insert</source>
+            <translation>Insert local file...</translation>
+        </message>
+        <message>
+            <source>act_save</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>act_saveAs</source>
+            <translation>Save as...</translation>
+        </message>
+        <message>
+            <source>act_Export</source>
+            <translation>Export...</translation>
+        </message>
+        <message>
+            <source>act_closeFile</source>
+            <translation>Close selected item</translation>
+        </message>
+        <message>
+            <source>act_closeAll</source>
+            <translation>Close all items</translation>
+        </message>
+        <message>
+            <source>act_imageInfo</source>
+            <translation>Image information...</translation>
+        </message>
+        <message>
+            <source>act_exit</source>
+            <translation>Exit</translation>
+        </message>
+        <message>
+            <source>act_scannerSettings</source>
+            <translation>Scan settings</translation>
+        </message>
+        <message>
+            <source>act_acquire</source>
+            <translation>Scan</translation>
+        </message>
+        <message>
+            <source>act_acquireSingle</source>
+            <translation>Scan single page</translation>
+        </message>
+        <message>
+            <source>act_acquireInto</source>
+            <translation>Scan to...</translation>
+        </message>
+        <message>
+            <source>act_fullscreen</source>
+            <translation>Fullscreen display</translation>
+        </message>
+        <message>
+            <source>act_fitWindowSize</source>
+            <translation>Fit view box size</translation>
+        </message>
+        <message>
+            <source>act_fitWindowWidth</source>
+            <translation>Fit view box width</translation>
+        </message>
+        <message>
+            <source>act_realSize</source>
+            <translation>Real size</translation>
+        </message>
+        <message>
+            <source>act_zoomIn</source>
+            <translation>Zoom in</translation>
+        </message>
+        <message>
+            <source>act_zoomOut</source>
+            <translation>Zoom out</translation>
+        </message>
+        <message>
+            <source>act_toolBar</source>
+            <translation>ToolBar</translation>
+        </message>
+        <message>
+            <source>act_statusBar</source>
+            <translation>Status bar</translation>
+        </message>
+        <message>
+            <source>act_thumbnailBar</source>
+            <translation>Thumbnail bar</translation>
+        </message>
+        <message>
+            <source>act_colorInfo</source>
+            <translation>Color information</translation>
+        </message>
+        <message>
+            <source>act_previous</source>
+            <translation>Previous</translation>
+        </message>
+        <message>
+            <source>act_next</source>
+            <translation>Next</translation>
+        </message>
+        <message>
+            <source>act_first</source>
+            <translation>First</translation>
+        </message>
+        <message>
+            <source>act_last</source>
+            <translation>Last</translation>
+        </message>
+        <message>
+            <source>act_openPageNum</source>
+            <translation>Jump to...</translation>
+        </message>
+        <message>
+            <source>act_previousPage</source>
+            <translation>Previous page</translation>
+        </message>
+        <message>
+            <source>act_nextPage</source>
+            <translation>Next page</translation>
+        </message>
+        <message>
+            <source>act_firstPage</source>
+            <translation>First page</translation>
+        </message>
+        <message>
+            <source>act_lastPage</source>
+            <translation>Last page</translation>
+        </message>
+        <message>
+            <source>act_adjust</source>
+            <translation>Brightness/ contrast/ gamma...</translation>
+        </message>
+        <message>
+            <source>act_90Left</source>
+            <translation>Rotate 90 degrees left</translation>
+        </message>
+        <message>
+            <source>act_90Right</source>
+            <translation>Rotate 90 degrees right</translation>
+        </message>
+        <message>
+            <source>act_180</source>
+            <translation>Rotate 180 degrees</translation>
+        </message>
+        <message>
+            <source>act_multiRotate</source>
+            <translation>Rotate multiple pages...</translation>
+        </message>
+        <message>
+            <source>act_autoCrop</source>
+            <translation>Crop/ Deskew/ Remove black box...</translation>
+        </message>
+        <message>
+            <source>act_signIn</source>
+            <translation>Login...</translation>
+        </message>
+        <message>
+            <source>act_passwordChange</source>
+            <translation>Change password...</translation>
+        </message>
+        <message>
+            <source>act_signOut</source>
+            <translation>Logout</translation>
+        </message>
+        <message>
+            <source>act_log</source>
+            <translation>Log management...</translation>
+        </message>
+        <message>
+            <source>act_clrCache</source>
+            <translation>Cache settings...</translation>
+        </message>
+        <message>
+            <source>act_consume</source>
+            <translation>Consumable status...</translation>
+        </message>
+        <message>
+            <source>act_help</source>
+            <translation>Help</translation>
+        </message>
+        <message>
+            <source>act_about</source>
+            <translation>About...</translation>
+        </message>
+        <message>
+            <source>act_insertFromScanner</source>
+            <translation>Insert from scan...</translation>
+        </message>
+        <message>
+            <source>act_clearRoller</source>
+            <translation>Clear roller count</translation>
+        </message>
+        <message>
+            <source>act_imageEdit</source>
+            <translation>Image edit...</translation>
+        </message>
+        <message>
+            <source>act_sortPages</source>
+            <translation>Book sorting</translation>
+        </message>
+        <message>
+            <source>act_autoSave</source>
+            <translation>Auto save</translation>
+        </message>
+        <message>
+            <source>act_update</source>
+            <translation>Check for updates...</translation>
+        </message>
+        <message>
+            <source>act_feedback</source>
+            <translation>Opinions and feedback...</translation>
+        </message>
+        <message>
+            <source>act_device_log</source>
+            <translation>Export device log...</translation>
+        </message>
+        <message>
+            <source>act_driver_log</source>
+            <translation>Export drive log...</translation>
+        </message>
+        <message>
+            <source>act_deleteFile</source>
+            <translation>Delete selected item</translation>
+        </message>
+        <message>
+            <source>act_enhanceText</source>
+            <translation>Enhance text</translation>
+        </message>
+        <message>
+            <source>act_selectDevice</source>
+            <translation>Select device source...</translation>
+        </message>
+        <message>
+            <source>Please go to 'Menu Bar -&gt;Scan' to select a device</source>
+            <translation>Please go to 'Menu Bar -&gt; Scan' to select a device</translation>
+        </message>
+        <message>
+            <source>auto save</source>
+            <translation>Auto save</translation>
+        </message>
+        <message>
+            <source>when switching pictures, save the edited pictures directly without reminding</source>
+            <translation>When switching pictures, save the edited pictures directly without asking</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>Warning</translation>
+        </message>
+        <message>
+            <source>Device is Running!
+Please finish scanning first.</source>
+            <translation>Device is currently running!
+Please stop scanning first.</translation>
+        </message>
+        <message>
+            <source>Question</source>
+            <translation>Question</translation>
+        </message>
+        <message>
+            <source>There are pictures that have not been saved.
+Are you sure to close?</source>
+            <translation>There are pictures that have not been saved.
+Are you sure you want to close?</translation>
+        </message>
+        <message>
+            <source>tips</source>
+            <translation>Prompt</translation>
+        </message>
+        <message>
+            <source>Are you sure to close?</source>
+            <translation>Are you sure you want to close?</translation>
+        </message>
+        <message>
+            <source>default scheme</source>
+            <translation>Default scheme</translation>
+        </message>
+        <message>
+            <source>Grid</source>
+            <translation>Multi-column display</translation>
+        </message>
+        <message>
+            <source>Move To...</source>
+            <translation>Move to...</translation>
+        </message>
+        <message>
+            <source>Insert files</source>
+            <translation>Insert file</translation>
+        </message>
+    </context>
+    <context>
         <name>ResultText</name>
         <message>
             <source>Out of memory</source>
@@ -42,6 +473,87 @@
         <message>
             <source>Failed</source>
             <translation>Failed</translation>
+        </message>
+    </context>
+    <context>
+        <name>Widget_StatusBar</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>0/0</source>
+            <translation>0/0</translation>
+        </message>
+        <message>
+            <source>0*0*0</source>
+            <translation>0*0*0</translation>
+        </message>
+        <message>
+            <source>X:0, Y:0</source>
+            <translation>X:0, Y:0</translation>
+        </message>
+        <message>
+            <source>page</source>
+            <translation>Page</translation>
+        </message>
+        <message>
+            <source>size</source>
+            <translation>Size</translation>
+        </message>
+        <message>
+            <source>mousePos</source>
+            <translation>Position</translation>
+        </message>
+        <message>
+            <source>zoom</source>
+            <translation>Zoom</translation>
+        </message>
+    </context>
+    <context>
+        <name>XMImgThumb</name>
+        <message>
+            <source>tips</source>
+            <translation type="unfinished">Prompt</translation>
+        </message>
+        <message>
+            <source>file have been loaded</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>file have been loaded, do you want to move to end?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>file have been loaded, do you want to move to specified location?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>some files have been loaded, do you want to move to end?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>some files have been loaded, do you want to move to specified location?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Question</source>
+            <translation type="unfinished">Question</translation>
+        </message>
+        <message>
+            <source>unsupported file format</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>XMImgView</name>
+        <message>
+            <source>X: %d, Y: %d
+RGB(%d, %d, %d)
+HTML(#%02X%02X%02X)</source>
+            <translation>X: %d, Y: %d
+RGB(%d, %d, %d)
+HTML(#%02X%02X%02X)</translation>
         </message>
     </context>
 </TS>
