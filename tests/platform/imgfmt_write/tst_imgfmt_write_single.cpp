@@ -98,6 +98,39 @@ private slots:
                      qPrintable(QString::number(Peers::meanAbsDiff(got, want))));
     }
 
+    // Our own readers get back exactly what was written, 1 = black included.
+    void ourReadersGetPixelsBack_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<uint>("type");
+        const struct
+        {
+            const char* suffix;
+            std::initializer_list<uint> types;
+        } table[] = {{"png", {1, 2, 4, 6}}, {"tif", {1, 2, 4, 6}}, {"bmp", {1, 2, 4}},
+                     {"pbm", {1}},          {"pgm", {2}},          {"ppm", {4}}};
+        for (const auto& row : table)
+            for (uint type : row.types)
+                QTest::addRow("%s type %u", row.suffix, type) << QString(row.suffix) << type;
+    }
+
+    void ourReadersGetPixelsBack()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(uint, type);
+        xm::ImagePtr image = WriteFixtures::page(type, 53, 29, 300, 7);
+        const QByteArray file = path(QString("ours-%1.%2").arg(type).arg(suffix)).toUtf8();
+        QCOMPARE(XMImgFmt_SaveImage(image.get(), 0, nullptr, file.constData()), int(XM_OK));
+        XMImgReader reader = nullptr;
+        QCOMPARE(XMImgFmt_OpenImageReader(file.constData(), 0, &reader), int(XM_OK));
+        XMImage raw = nullptr;
+        const int rc = XMImgFmt_LoadImageFromReader(reader, 0, nullptr, 0, 1, &raw);
+        xm::ImagePtr loaded(raw);
+        XMImgFmt_CloseImageReader(reader);
+        QCOMPARE(rc, int(XM_OK));
+        QVERIFY(Fixtures::samePixels(loaded.get(), image.get()));
+    }
+
     void greyJpegStaysGrey_data()
     {
         QTest::addColumn<uint>("type");
