@@ -57,25 +57,24 @@ bool ThumbCache::lookup(const QString& fileName, int itemSize, Entry* entry) con
     const QFileInfo file(fileName);
     if (!file.isFile())
         return false;
+    // The reader's text() splits keys at ':' ("Thumb::URI"), so the keys are
+    // read from the decoded picture; cache pictures are small.
     QImageReader reader(entryPath(fileName, bucketSide(itemSize)), "png");
-    if (!reader.canRead() || reader.text(QStringLiteral("Software")) != QLatin1String(kSoftware))
+    const QImage image = reader.read();
+    if (image.isNull() || image.text(QStringLiteral("Software")) != QLatin1String(kSoftware))
         return false;
-    if (reader.text(QStringLiteral("Thumb::URI")) != fileUri(fileName) ||
-        reader.text(QStringLiteral("Thumb::MTime")).toLongLong() !=
+    if (image.text(QStringLiteral("Thumb::URI")) != fileUri(fileName) ||
+        image.text(QStringLiteral("Thumb::MTime")).toLongLong() !=
             file.lastModified().toSecsSinceEpoch() ||
-        reader.text(QStringLiteral("Thumb::Size")).toLongLong() != file.size())
+        image.text(QStringLiteral("Thumb::Size")).toLongLong() != file.size())
         return false;
-    const int width = reader.text(QStringLiteral("Thumb::Image::Width")).toInt();
-    const int height = reader.text(QStringLiteral("Thumb::Image::Height")).toInt();
-    const QSize stored = reader.size();
-    if (width <= 0 || height <= 0 || !stored.isValid())
+    const int width = image.text(QStringLiteral("Thumb::Image::Width")).toInt();
+    const int height = image.text(QStringLiteral("Thumb::Image::Height")).toInt();
+    if (width <= 0 || height <= 0)
         return false;
     // Too small for this thumbnail size unless the whole image is that small.
-    const int longSide = qMax(stored.width(), stored.height());
+    const int longSide = qMax(image.width(), image.height());
     if (longSide < qMin(itemSize, qMax(width, height)))
-        return false;
-    QImage image = reader.read();
-    if (image.isNull())
         return false;
     entry->image = image;
     entry->width = width;

@@ -74,6 +74,13 @@ bool XMImgThumb::hasThumbnail(int index) const
     return !m_items.picture(index).thumbnail.isNull();
 }
 
+QImage XMImgThumb::itemThumbnail(int index) const
+{
+    if (index < 0 || index >= m_items.count())
+        return QImage();
+    return m_items.picture(index).thumbnail;
+}
+
 QSize XMImgThumb::itemImageSize(int index) const
 {
     if (index < 0 || index >= m_items.count())

@@ -112,6 +112,8 @@ public:
     QRect rubberBand() const { return m_band; }
     // True once the loader stored a thumbnail for the item.
     bool hasThumbnail(int index) const;
+    // The item's thumbnail (null until loaded); a shallow copy.
+    QImage itemThumbnail(int index) const;
     // The full-size width and height the loader read (0 until loaded).
     QSize itemImageSize(int index) const;
     // The picture a drag of the current selection carries (null when none).
