@@ -21,7 +21,7 @@ BUILD_PKGS=(
 # Real peers the tests hold our files against, and a display server for GUI checks.
 TEST_PKGS=(
   poppler-utils qpdf libtiff-tools imagemagick libjpeg-turbo-progs xvfb xauth
-  python3-pil python3-numpy img2pdf desktop-file-utils
+  python3-pil python3-numpy img2pdf desktop-file-utils unzip libxml2-utils
 )
 # Peers only the benchmarks compare against.
 BENCH_PKGS=(libvips-tools unpaper tesseract-ocr hyperfine time)
