@@ -18,7 +18,8 @@ bool haveProgram(const QString& program)
     return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
-bool run(const QString& program, const QStringList& args, QByteArray* output, QString* log)
+bool run(const QString& program, const QStringList& args, QByteArray* output, QString* log,
+         int timeoutMs)
 {
     QProcess process;
     process.start(program, args);
@@ -28,7 +29,13 @@ bool run(const QString& program, const QStringList& args, QByteArray* output, QS
         return false;
     }
     process.closeWriteChannel();
-    process.waitForFinished(120000);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        if (log)
+            *log = program + ": timed out";
+        return false;
+    }
     const QByteArray out = process.readAllStandardOutput();
     if (output)
         *output = out;

@@ -17,7 +17,7 @@ namespace ReadTest {
 
 // Runs a program; false (with the output in *log) if it fails or is missing.
 bool run(const QString& program, const QStringList& args, QByteArray* output = nullptr,
-         QString* log = nullptr);
+         QString* log = nullptr, int timeoutMs = 120000);
 bool haveProgram(const QString& program);
 
 // The page as ImageMagick decodes it: RGBA8888 (frame n of the file).

@@ -7,6 +7,8 @@
 #include "TestMain.h"
 #include "XMImgFmt.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace ReadTest;
@@ -454,8 +456,8 @@ private slots:
                                  "-y",
                                  "40"};
         QByteArray tiffBytes, pnmBytes;
-        if (!run("scanimage", QStringList(common) << "--format=tiff", &tiffBytes) ||
-            !run("scanimage", QStringList(common) << "--format=pnm", &pnmBytes))
+        if (!run("scanimage", QStringList(common) << "--format=tiff", &tiffBytes, nullptr, 30000) ||
+            !run("scanimage", QStringList(common) << "--format=pnm", &pnmBytes, nullptr, 30000))
             QSKIP("the SANE test backend is not available");
         const QString tiff = path("scan.tif"), pnm = path("scan.pnm");
         QVERIFY(writeFile(tiff, tiffBytes) && writeFile(pnm, pnmBytes));
@@ -467,6 +469,33 @@ private slots:
         uint32_t xDpi = 0, yDpi = 0;
         XMBase_GetImageDpi(a.get(), &xDpi, &yDpi);
         QCOMPARE(xDpi, 50u);
+    }
+
+    void infoCommand()
+    {
+        const QString tool = qEnvironmentVariable("TALOMA_BIN_DIR") + "/taloma-img";
+        if (!QFile::exists(tool))
+            QSKIP("taloma-img is not built");
+        const QString file = path("three pages 页.tif");
+        QString why;
+        QVERIFY2(run("convert",
+                     {m_card, m_card, m_cardAlpha, "-units", "PixelsPerInch", "-density", "300",
+                      "-compress", "LZW", file},
+                     nullptr, &why),
+                 qPrintable(why));
+        QByteArray out;
+        QVERIFY(run(tool, {"info", file}, &out));
+        QCOMPARE(QString::fromUtf8(out),
+                 QStringLiteral("format=TIFF pages=3\n"
+                                "page=0 width=61 height=43 type=4 dpi=300x300\n"
+                                "page=1 width=61 height=43 type=4 dpi=300x300\n"
+                                "page=2 width=61 height=43 type=6 dpi=300x300\n"));
+        QProcess process;
+        process.start(tool, {"info", path("missing.png")});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 1);
+        const QString error = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(error.contains("missing.png") && error.count('\n') == 1, qPrintable(error));
     }
 
     // Names with spaces, Chinese characters and quotes.

@@ -13,6 +13,17 @@
 //                      4 no access, 11 empty / not a regular file, 2 memory).
 //   Caps               kMaxZipEntryBytes, kMaxXmlBytes, pixelsAcceptable().
 //
+// Embedded thumbnails the readers use for XM_LOAD_THUMBNAIL when present (a
+// writer that adds one makes the thumbnail bar fast for its files):
+//   JPEG  an EXIF APP1 segment whose IFD1 holds JPEGInterchangeFormat /
+//         JPEGInterchangeFormatLength; used when its long side is at least
+//         240 pixels and its proportions match the page (within 2 %). The
+//         IFD0 orientation applies to it as to the page.
+//   TIFF  a reduced-resolution image (NewSubfileType bit 0 set) either as
+//         the directory right after its page in the main chain or as one of
+//         the page's SubIFDs; same size and proportion rules. Such
+//         directories are never counted as pages.
+//
 // All functions are reentrant; a MappedFile belongs to one thread at a time.
 #ifndef TALOMA_IMGFMTCOMMON_H
 #define TALOMA_IMGFMTCOMMON_H
