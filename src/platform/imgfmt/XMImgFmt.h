@@ -114,21 +114,37 @@ int XMImgFmt_LoadImageFromPdfReader(XMPdfReader reader, uint32_t page, float xZo
                                     uint32_t flags, uint32_t loadPixels, XMImage* image);
 int XMImgFmt_ClosePdfReader(XMPdfReader reader);
 
-// type 0: format from the suffix; type 4: TIFF whatever the suffix says.
-// info 0: defaults (JPEG 80, TIFF LZW for grey and colour, G4 for 1-bit).
+// type 0: format from the suffix (jpg/jpeg, bmp, png, ppm, pgm, pbm, tif/tiff,
+// pdf, ofd, gif); any XMImgFmtType forces that format whatever the suffix
+// says (4: TIFF, used for files handed to text recognition under a ".pdf" or
+// ".ofd" name). Unknown formats give XM_IMGFMT_ERROR.
+// info 0: defaults (JPEG 80, TIFF LZW for grey and colour, G4 for 1-bit,
+// JPEG 80 inside TIFF). A page is converted to what the format holds: JPEG
+// writes 1-bit and grey as grey; BMP 1-bit as 1 bpp, grey as 8 bpp; PGM takes
+// colour as luma, PBM thresholds at half brightness; alpha is laid over white
+// except in PNG and TIFF. TIFF asked for G4 on a grey or colour page uses LZW;
+// asked for JPEG on a 1-bit page, G4. The resolution is stored where the
+// format has a place for it. Large JPEG and TIFF pages carry a small preview
+// (EXIF thumbnail, reduced-resolution SubIFD) for quick thumbnails.
 int XMImgFmt_SaveImage(XMImage image, uint32_t type, const ImageSaveInfo* info, const char* file);
 
-// Multi-page writers for TIFF, PDF and OFD (type as for SaveImage). Pages are
-// streamed to disk; closing completes the file and moves it into place. A
-// writer closed after a failed page still leaves the pages before it.
+// Multi-page writers for TIFF, PDF and OFD (type as for SaveImage; other
+// formats give XM_IMGFMT_ERROR). Pages are streamed to disk, so memory does
+// not grow with the page count; closing completes the file and moves it into
+// place. A writer closed after a failed page still leaves the pages before
+// it; closed without any page it writes nothing and returns XM_FAILED. PDF
+// and OFD pages are JPEG at info->jpegQuality (CCITT G4 in PDF, PNG in OFD
+// for 1-bit pages), sized by the page's resolution (200 dpi when unknown).
 int XMImgFmt_OpenImageWriter(const char* file, uint32_t type, XMImgWriter* writer);
 int XMImgFmt_SaveImageToWriter(XMImgWriter writer, XMImage image, const ImageSaveInfo* info);
 int XMImgFmt_CloseImageWriter(XMImgWriter writer);
 
-// Animated GIF: each page centred on a canvas of the given size.
-// XMImgFmt_SaveImageToGifWriter(writer, delay, transparent, image): the
-// meaning of the two constants callers pass (200, 0xFFFFFFFF) is documented
-// with the implementation.
+// Animated GIF, looping forever: each page centred on a white canvas of the
+// given size (scaled down if larger), a median-cut palette with dithering
+// per colour frame. XMImgFmt_SaveImageToGifWriter(writer, delay, transparent,
+// image): delay in hundredths of a second (callers pass 200: two seconds a
+// page); transparent 0xFFFFFFFF for none, else 0x00RRGGBB, the colour shown
+// transparent.
 int XMImgFmt_OpenGifWriter(const char* file, const XMGifCanvas* canvas, XMGifWriter* writer);
 int XMImgFmt_SaveImageToGifWriter(XMGifWriter writer, uint32_t delay, uint32_t transparent,
                                   XMImage image);
@@ -141,6 +157,9 @@ int XMImgFmt_LoadImageFromTiffReader(XMTiffReader reader, uint32_t page, XMTiffP
                                      uint32_t reserved, uint32_t loadPixels, XMImage* image);
 int XMImgFmt_CloseTiffReader(XMTiffReader reader);
 
+// A TIFF with the compression and resolution of a TiffSaveInfo (info 0: as
+// SaveImage's defaults, the image's own resolution). Usually one page; more
+// calls append pages.
 int XMImgFmt_OpenTiffWriter(const char* file, XMTiffWriter* writer);
 int XMImgFmt_SaveImageToTiffWriter(XMTiffWriter writer, XMImage image, const TiffSaveInfo* info);
 int XMImgFmt_CloseTiffWriter(XMTiffWriter writer);
