@@ -94,6 +94,172 @@
         </message>
     </context>
     <context>
+        <name>Dialog_SaveAs</name>
+        <message>
+            <source>Save As</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Compression Option</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Use subfolder based on current date</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ocr type:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Save</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>tips</source>
+            <translation type="unfinished">Prompt</translation>
+        </message>
+        <message>
+            <source>find savePath in thumbnail</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation type="unfinished">Warning</translation>
+        </message>
+        <message>
+            <source>%1 is a folder. Please choose another name.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Question</source>
+            <translation type="unfinished">Question</translation>
+        </message>
+        <message>
+            <source>%1 already exists.
+Do you want to replace it?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>JPG - JPEG / JFIF(*.jpg)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>BMP - Windows Bitmap(*.bmp)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>PNG - Portable Network Graphics(*.png)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>PPM - Portable PixMap(*.ppm)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>PGM - Portable GreyMap(*.pgm)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>PBM - Portable BitMap(*.pbm)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>TIF - TIFF Revision 6(*.tif)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>PDF - Portable Document Format(*.pdf)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>OFD - Open Fixed-layout Document(*.ofd)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>GIF - Graphics Interchange Format(*.gif)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>OCR-&gt;PDF - Portable Document Format(*.pdf)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>OCR-&gt;RTF - Rich Text Format(*.rtf)</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>Dialog_SaveMessageBox</name>
+        <message>
+            <source>Dialog</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>modified, save it?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Yes</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>save, do not remind again</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>No</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>Dialog_WriteSettings</name>
+        <message>
+            <source>Write Settings</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Compression for black&amp;white picture</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>None</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>LZW</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>CCITT G4</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Compression for color picture</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>JPEG</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Quality</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Lowest</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Best</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>MainWindow</name>
         <message>
             <source>TalomaScan</source>
@@ -514,35 +680,35 @@ Are you sure you want to close?</translation>
         <name>XMImgThumb</name>
         <message>
             <source>tips</source>
-            <translation type="unfinished">Prompt</translation>
+            <translation>Tips</translation>
         </message>
         <message>
             <source>file have been loaded</source>
-            <translation type="unfinished" />
+            <translation>This file is already in the list.</translation>
         </message>
         <message>
             <source>file have been loaded, do you want to move to end?</source>
-            <translation type="unfinished" />
+            <translation>This file is already in the list. Move it to the end?</translation>
         </message>
         <message>
             <source>file have been loaded, do you want to move to specified location?</source>
-            <translation type="unfinished" />
+            <translation>This file is already in the list. Move it to the chosen position?</translation>
         </message>
         <message>
             <source>some files have been loaded, do you want to move to end?</source>
-            <translation type="unfinished" />
+            <translation>Some files are already in the list. Move them to the end?</translation>
         </message>
         <message>
             <source>some files have been loaded, do you want to move to specified location?</source>
-            <translation type="unfinished" />
+            <translation>Some files are already in the list. Move them to the chosen position?</translation>
         </message>
         <message>
             <source>Question</source>
-            <translation type="unfinished">Question</translation>
+            <translation>Question</translation>
         </message>
         <message>
             <source>unsupported file format</source>
-            <translation type="unfinished" />
+            <translation>Unsupported file format</translation>
         </message>
     </context>
     <context>
