@@ -1,11 +1,16 @@
 // Damaged and hostile files: every reader answers 11 (data error) or 2 (too
 // large) and never crashes, hangs or allocates without bound. Files are
 // made here byte by byte, or cut from valid files the test writes.
+#include "ImageDecoder.h"
+#include "ImgFmtCommon.h"
 #include "ReadTestSupport.h"
 #include "TestMain.h"
 #include "XMImgFmt.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -274,6 +279,48 @@ private slots:
                                        "PK\x03\x04"};
         for (const QByteArray& magic : magics)
             tryEverything(write("noise.bin", magic + noise));
+    }
+
+    void fuzzFixtures_data()
+    {
+        QTest::addColumn<QString>("file");
+        const QDir dir(qEnvironmentVariable("TALOMA_SOURCE_DIR") +
+                       "/tests/platform/imgfmt_read/fixtures/fuzz");
+        for (const QString& name : dir.entryList({"*.bin"}, QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(name)) << dir.filePath(name);
+        if (dir.entryList({"*.bin"}, QDir::Files).isEmpty())
+            QTest::newRow("none yet") << QString();
+    }
+
+    // Inputs the fuzzers once broke a reader with: through the reader they
+    // broke (whatever their first bytes say) and through the public calls.
+    void fuzzFixtures()
+    {
+        QFETCH(QString, file);
+        if (file.isEmpty())
+            QSKIP("no fuzz fixtures");
+        const QByteArray bytes = readFile(file);
+        const QString reader = QFileInfo(file).fileName().section('-', 0, 0);
+        const QMap<QString, uint32_t> formats{
+            {"jpeg", XM_FMT_JPEG}, {"png", XM_FMT_PNG}, {"bmp", XM_FMT_BMP}, {"pnm", XM_FMT_PPM},
+            {"tiff", XM_FMT_TIFF}, {"pdf", XM_FMT_PDF}, {"ofd", XM_FMT_OFD}, {"gif", XM_FMT_GIF}};
+        QVERIFY2(formats.contains(reader), qPrintable(reader));
+        imgfmt::Input input;
+        input.data = reinterpret_cast<const unsigned char*>(bytes.constData());
+        input.size = size_t(bytes.size());
+        std::unique_ptr<imgfmt::ImageDecoder> decoder;
+        if (imgfmt::createDecoderForFormat(formats[reader], input, decoder) == XM_OK) {
+            uint32_t count = 0;
+            if (decoder->pageCount(count) == XM_OK)
+                for (uint32_t page = 0; page < std::min(count, 4u); ++page) {
+                    XMImgFmtPageInfo info{};
+                    decoder->pageInfo(page, info);
+                    xm::ImagePtr image, thumb;
+                    decoder->loadPage(page, image);
+                    decoder->loadThumbnail(page, imgfmt::kThumbnailLongSide, thumb);
+                }
+        }
+        tryEverything(write("fixture.bin", bytes));
     }
 
     void ofdHostile_data()

@@ -2,6 +2,7 @@
 #include "ImgFmtCommon.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -162,10 +163,19 @@ uint32_t sniffFormat(const unsigned char* data, size_t size)
     return XM_FMT_UNKNOWN;
 }
 
+namespace {
+std::atomic<uint64_t> g_pixelLimit{XM_IMAGE_MAX_PIXELS};
+} // namespace
+
+void limitPixelsPerPage(uint64_t maxPixels)
+{
+    g_pixelLimit = maxPixels && maxPixels < XM_IMAGE_MAX_PIXELS ? maxPixels : XM_IMAGE_MAX_PIXELS;
+}
+
 bool pixelsAcceptable(uint64_t width, uint64_t height)
 {
     return width >= 1 && height >= 1 && width <= XM_IMAGE_MAX_SIDE && height <= XM_IMAGE_MAX_SIDE &&
-           width * height <= XM_IMAGE_MAX_PIXELS;
+           width * height <= g_pixelLimit;
 }
 
 int resultFromErrno(int error)

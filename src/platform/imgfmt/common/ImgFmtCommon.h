@@ -60,8 +60,13 @@ const char* formatName(uint32_t format);
 uint32_t sniffFormat(const unsigned char* data, size_t size);
 
 // True when a page of that size may be decoded: both sides at least 1 and
-// within XM_IMAGE_MAX_SIDE and the pixel count within XM_IMAGE_MAX_PIXELS.
+// within XM_IMAGE_MAX_SIDE and the pixel count within XM_IMAGE_MAX_PIXELS
+// (or the lower limit set below).
 bool pixelsAcceptable(uint64_t width, uint64_t height);
+// Lowers the pixel limit of pixelsAcceptable for the whole process (0 goes
+// back to XM_IMAGE_MAX_PIXELS). For fuzzers, whose memory limit is smaller
+// than a legitimate 30000 x 30000 page.
+void limitPixelsPerPage(uint64_t maxPixels);
 
 // Result code for an errno value from opening or reading a file.
 int resultFromErrno(int error);
