@@ -97,166 +97,167 @@
         <name>Dialog_SaveAs</name>
         <message>
             <source>Save As</source>
-            <translation type="unfinished" />
+            <translation>另存为</translation>
         </message>
         <message>
             <source>Compression Option</source>
-            <translation type="unfinished" />
+            <translation>压缩选项</translation>
         </message>
         <message>
             <source>Use subfolder based on current date</source>
-            <translation type="unfinished" />
+            <translation>使用以当前日期命名的子文件夹</translation>
         </message>
         <message>
             <source>Ocr type:</source>
-            <translation type="unfinished" />
+            <translation>OCR 类型：</translation>
         </message>
         <message>
             <source>Save</source>
-            <translation type="unfinished" />
+            <translation>保存</translation>
         </message>
         <message>
             <source>tips</source>
-            <translation type="unfinished">提示</translation>
+            <translation>提示</translation>
         </message>
         <message>
             <source>find savePath in thumbnail</source>
-            <translation type="unfinished" />
+            <translation>图像名称已存在于列表中</translation>
         </message>
         <message>
             <source>Warning</source>
-            <translation type="unfinished">警告</translation>
+            <translation>警告</translation>
         </message>
         <message>
             <source>%1 is a folder. Please choose another name.</source>
-            <translation type="unfinished" />
+            <translation>%1 是一个文件夹，请选择其他名称。</translation>
         </message>
         <message>
             <source>Question</source>
-            <translation type="unfinished">询问</translation>
+            <translation>询问</translation>
         </message>
         <message>
             <source>%1 already exists.
 Do you want to replace it?</source>
-            <translation type="unfinished" />
+            <translation>%1 已存在。
+是否替换？</translation>
         </message>
         <message>
             <source>JPG - JPEG / JFIF(*.jpg)</source>
-            <translation type="unfinished" />
+            <translation>JPG - JPEG / JFIF 图像(*.jpg)</translation>
         </message>
         <message>
             <source>BMP - Windows Bitmap(*.bmp)</source>
-            <translation type="unfinished" />
+            <translation>BMP - Windows 位图(*.bmp)</translation>
         </message>
         <message>
             <source>PNG - Portable Network Graphics(*.png)</source>
-            <translation type="unfinished" />
+            <translation>PNG - 便携式网络图形(*.png)</translation>
         </message>
         <message>
             <source>PPM - Portable PixMap(*.ppm)</source>
-            <translation type="unfinished" />
+            <translation>PPM - 便携式像素图(*.ppm)</translation>
         </message>
         <message>
             <source>PGM - Portable GreyMap(*.pgm)</source>
-            <translation type="unfinished" />
+            <translation>PGM - 便携式灰度图(*.pgm)</translation>
         </message>
         <message>
             <source>PBM - Portable BitMap(*.pbm)</source>
-            <translation type="unfinished" />
+            <translation>PBM - 便携式位图(*.pbm)</translation>
         </message>
         <message>
             <source>TIF - TIFF Revision 6(*.tif)</source>
-            <translation type="unfinished" />
+            <translation>TIF - TIFF 第 6 版(*.tif)</translation>
         </message>
         <message>
             <source>PDF - Portable Document Format(*.pdf)</source>
-            <translation type="unfinished" />
+            <translation>PDF - 便携式文档格式(*.pdf)</translation>
         </message>
         <message>
             <source>OFD - Open Fixed-layout Document(*.ofd)</source>
-            <translation type="unfinished" />
+            <translation>OFD - 开放版式文档(*.ofd)</translation>
         </message>
         <message>
             <source>GIF - Graphics Interchange Format(*.gif)</source>
-            <translation type="unfinished" />
+            <translation>GIF - 图形交换格式(*.gif)</translation>
         </message>
         <message>
             <source>OCR-&gt;PDF - Portable Document Format(*.pdf)</source>
-            <translation type="unfinished" />
+            <translation>OCR-&gt;PDF - 可搜索的便携式文档(*.pdf)</translation>
         </message>
         <message>
             <source>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</source>
-            <translation type="unfinished" />
+            <translation>OCR-&gt;OFD - 可搜索的开放版式文档(*.ofd)</translation>
         </message>
         <message>
             <source>OCR-&gt;RTF - Rich Text Format(*.rtf)</source>
-            <translation type="unfinished" />
+            <translation>OCR-&gt;RTF - 富文本格式(*.rtf)</translation>
         </message>
     </context>
     <context>
         <name>Dialog_SaveMessageBox</name>
         <message>
             <source>Dialog</source>
-            <translation type="unfinished" />
+            <translation>询问</translation>
         </message>
         <message>
             <source>modified, save it?</source>
-            <translation type="unfinished" />
+            <translation>图像已修改，是否保存？</translation>
         </message>
         <message>
             <source>Yes</source>
-            <translation type="unfinished" />
+            <translation>是</translation>
         </message>
         <message>
             <source>save, do not remind again</source>
-            <translation type="unfinished" />
+            <translation>保存且不再提示</translation>
         </message>
         <message>
             <source>No</source>
-            <translation type="unfinished" />
+            <translation>否</translation>
         </message>
     </context>
     <context>
         <name>Dialog_WriteSettings</name>
         <message>
             <source>Write Settings</source>
-            <translation type="unfinished" />
+            <translation>写入设置</translation>
         </message>
         <message>
             <source>Compression for black&amp;white picture</source>
-            <translation type="unfinished" />
+            <translation>黑白图像压缩方式</translation>
         </message>
         <message>
             <source>None</source>
-            <translation type="unfinished" />
+            <translation>无</translation>
         </message>
         <message>
             <source>LZW</source>
-            <translation type="unfinished" />
+            <translation>LZW</translation>
         </message>
         <message>
             <source>CCITT G4</source>
-            <translation type="unfinished" />
+            <translation>CCITT G4</translation>
         </message>
         <message>
             <source>Compression for color picture</source>
-            <translation type="unfinished" />
+            <translation>彩色及灰度图像压缩方式</translation>
         </message>
         <message>
             <source>JPEG</source>
-            <translation type="unfinished" />
+            <translation>JPEG</translation>
         </message>
         <message>
             <source>Quality</source>
-            <translation type="unfinished" />
+            <translation>质量</translation>
         </message>
         <message>
             <source>Lowest</source>
-            <translation type="unfinished" />
+            <translation>最低</translation>
         </message>
         <message>
             <source>Best</source>
-            <translation type="unfinished" />
+            <translation>最佳</translation>
         </message>
     </context>
     <context>

@@ -97,166 +97,167 @@
         <name>Dialog_SaveAs</name>
         <message>
             <source>Save As</source>
-            <translation type="unfinished" />
+            <translation>Save As</translation>
         </message>
         <message>
             <source>Compression Option</source>
-            <translation type="unfinished" />
+            <translation>Compression Options</translation>
         </message>
         <message>
             <source>Use subfolder based on current date</source>
-            <translation type="unfinished" />
+            <translation>Use a subfolder named by the current date</translation>
         </message>
         <message>
             <source>Ocr type:</source>
-            <translation type="unfinished" />
+            <translation>OCR type:</translation>
         </message>
         <message>
             <source>Save</source>
-            <translation type="unfinished" />
+            <translation>Save</translation>
         </message>
         <message>
             <source>tips</source>
-            <translation type="unfinished">Prompt</translation>
+            <translation>Prompt</translation>
         </message>
         <message>
             <source>find savePath in thumbnail</source>
-            <translation type="unfinished" />
+            <translation>Image name already exists in the list</translation>
         </message>
         <message>
             <source>Warning</source>
-            <translation type="unfinished">Warning</translation>
+            <translation>Warning</translation>
         </message>
         <message>
             <source>%1 is a folder. Please choose another name.</source>
-            <translation type="unfinished" />
+            <translation>%1 is a folder. Please choose another name.</translation>
         </message>
         <message>
             <source>Question</source>
-            <translation type="unfinished">Question</translation>
+            <translation>Question</translation>
         </message>
         <message>
             <source>%1 already exists.
 Do you want to replace it?</source>
-            <translation type="unfinished" />
+            <translation>%1 already exists.
+Do you want to replace it?</translation>
         </message>
         <message>
             <source>JPG - JPEG / JFIF(*.jpg)</source>
-            <translation type="unfinished" />
+            <translation>JPG - JPEG / JFIF(*.jpg)</translation>
         </message>
         <message>
             <source>BMP - Windows Bitmap(*.bmp)</source>
-            <translation type="unfinished" />
+            <translation>BMP - Windows Bitmap(*.bmp)</translation>
         </message>
         <message>
             <source>PNG - Portable Network Graphics(*.png)</source>
-            <translation type="unfinished" />
+            <translation>PNG - Portable Network Graphics(*.png)</translation>
         </message>
         <message>
             <source>PPM - Portable PixMap(*.ppm)</source>
-            <translation type="unfinished" />
+            <translation>PPM - Portable PixMap(*.ppm)</translation>
         </message>
         <message>
             <source>PGM - Portable GreyMap(*.pgm)</source>
-            <translation type="unfinished" />
+            <translation>PGM - Portable GreyMap(*.pgm)</translation>
         </message>
         <message>
             <source>PBM - Portable BitMap(*.pbm)</source>
-            <translation type="unfinished" />
+            <translation>PBM - Portable BitMap(*.pbm)</translation>
         </message>
         <message>
             <source>TIF - TIFF Revision 6(*.tif)</source>
-            <translation type="unfinished" />
+            <translation>TIF - TIFF Revision 6(*.tif)</translation>
         </message>
         <message>
             <source>PDF - Portable Document Format(*.pdf)</source>
-            <translation type="unfinished" />
+            <translation>PDF - Portable Document Format(*.pdf)</translation>
         </message>
         <message>
             <source>OFD - Open Fixed-layout Document(*.ofd)</source>
-            <translation type="unfinished" />
+            <translation>OFD - Open Fixed-layout Document(*.ofd)</translation>
         </message>
         <message>
             <source>GIF - Graphics Interchange Format(*.gif)</source>
-            <translation type="unfinished" />
+            <translation>GIF - Graphics Interchange Format(*.gif)</translation>
         </message>
         <message>
             <source>OCR-&gt;PDF - Portable Document Format(*.pdf)</source>
-            <translation type="unfinished" />
+            <translation>OCR-&gt;PDF - Portable Document Format(*.pdf)</translation>
         </message>
         <message>
             <source>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</source>
-            <translation type="unfinished" />
+            <translation>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</translation>
         </message>
         <message>
             <source>OCR-&gt;RTF - Rich Text Format(*.rtf)</source>
-            <translation type="unfinished" />
+            <translation>OCR-&gt;RTF - Rich Text Format(*.rtf)</translation>
         </message>
     </context>
     <context>
         <name>Dialog_SaveMessageBox</name>
         <message>
             <source>Dialog</source>
-            <translation type="unfinished" />
+            <translation>Ask</translation>
         </message>
         <message>
             <source>modified, save it?</source>
-            <translation type="unfinished" />
+            <translation>Image modified, save changes?</translation>
         </message>
         <message>
             <source>Yes</source>
-            <translation type="unfinished" />
+            <translation>Yes</translation>
         </message>
         <message>
             <source>save, do not remind again</source>
-            <translation type="unfinished" />
+            <translation>Save and do not prompt again</translation>
         </message>
         <message>
             <source>No</source>
-            <translation type="unfinished" />
+            <translation>No</translation>
         </message>
     </context>
     <context>
         <name>Dialog_WriteSettings</name>
         <message>
             <source>Write Settings</source>
-            <translation type="unfinished" />
+            <translation>Write Settings</translation>
         </message>
         <message>
             <source>Compression for black&amp;white picture</source>
-            <translation type="unfinished" />
+            <translation>Compression for black-and-white pictures</translation>
         </message>
         <message>
             <source>None</source>
-            <translation type="unfinished" />
+            <translation>None</translation>
         </message>
         <message>
             <source>LZW</source>
-            <translation type="unfinished" />
+            <translation>LZW</translation>
         </message>
         <message>
             <source>CCITT G4</source>
-            <translation type="unfinished" />
+            <translation>CCITT G4</translation>
         </message>
         <message>
             <source>Compression for color picture</source>
-            <translation type="unfinished" />
+            <translation>Compression for color and grayscale pictures</translation>
         </message>
         <message>
             <source>JPEG</source>
-            <translation type="unfinished" />
+            <translation>JPEG</translation>
         </message>
         <message>
             <source>Quality</source>
-            <translation type="unfinished" />
+            <translation>Quality</translation>
         </message>
         <message>
             <source>Lowest</source>
-            <translation type="unfinished" />
+            <translation>Lowest</translation>
         </message>
         <message>
             <source>Best</source>
-            <translation type="unfinished" />
+            <translation>Best</translation>
         </message>
     </context>
     <context>
