@@ -16,7 +16,9 @@ BUILD=${1:?usage: run-bench.sh BUILD_DIR [CORPUS_DIR]}
 CORPUS=${2:-/tmp/taloma-corpus}
 MAKE_CORPUS=${MAKE_CORPUS:-/work/shared/bench/make-corpus.sh}
 BENCH=$BUILD/bench/bench_imgfmt_write
-REPEAT=${REPEAT:-5}
+REPEAT=${REPEAT:-9}
+SECTIONS=${SECTIONS:-1 2 3 4}
+want() { [[ " $SECTIONS " == *" $1 "* ]]; }
 [[ -x $BENCH ]] || { echo "build the target bench_imgfmt_write first" >&2; exit 2; }
 "$MAKE_CORPUS" "$CORPUS" 50 >/dev/null
 
@@ -30,15 +32,23 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 value() { sed -n "s/^$1=//p"; }
 size() { stat -c %s "$1"; }
 
-echo "== 1. colour page, JPEG quality 100"
 djpeg "$CORPUS/colour/page-001.jpg" > "$WORK/page.ppm"
-peer=$(for _ in $(seq "$REPEAT"); do
-    t=$(now); cjpeg -quality 100 "$WORK/page.ppm" > "$WORK/peer.jpg"; elapsed_ms "$t"; echo
-done | median)
-ours=$("$BENCH" jpeg "$WORK/page.ppm" 100 "$REPEAT" "$WORK/ours.jpg" | value jpeg_ms)
+"$BENCH" jpeg "$WORK/page.ppm" 100 1 "$WORK/ours.jpg" >/dev/null
+if want 1; then
+echo "== 1. colour page, JPEG quality 100"
+# Alternating, so that both see the same load on a shared machine.
+for _ in $(seq "$REPEAT"); do
+    t=$(now); cjpeg -quality 100 "$WORK/page.ppm" > "$WORK/peer.jpg"; elapsed_ms "$t" >> "$WORK/peer.times"
+    echo >> "$WORK/peer.times"
+    "$BENCH" jpeg "$WORK/page.ppm" 100 1 "$WORK/ours.jpg" | value jpeg_ms >> "$WORK/ours.times"
+done
+peer=$(median < "$WORK/peer.times")
+ours=$(median < "$WORK/ours.times")
 echo "cjpeg -quality 100: ${peer} ms, $(size "$WORK/peer.jpg") bytes"
 echo "ours (with EXIF preview): ${ours} ms, $(size "$WORK/ours.jpg") bytes, ratio $(ratio "$ours" "$peer")"
+fi
 
+if want 2; then
 echo "== 2. 50 colour pages into one PDF at quality 80"
 pages=("$CORPUS"/colour/page-0[0-4][0-9].jpg "$CORPUS"/colour/page-050.jpg)
 t=$(now); total=0
@@ -60,6 +70,8 @@ t=$(now)
 /usr/bin/time -f "%M" -o "$WORK/img2pdf.rss" img2pdf "${pages[@]}" -o "$WORK/img2pdf.pdf"
 echo "img2pdf (copies the q100 JPEGs): $(elapsed_ms "$t") ms, $(size "$WORK/img2pdf.pdf") bytes, peak RSS $(cat "$WORK/img2pdf.rss") KiB"
 
+fi
+if want 3; then
 echo "== 3. black-and-white page, CCITT G4"
 t=$(now); tiffcp -c g4 "$CORPUS/bw/page-001.tif" "$WORK/peer-g4.tif"; peer=$(elapsed_ms "$t")
 peerSize=$(size "$WORK/peer-g4.tif")
@@ -69,6 +81,8 @@ echo "tiffcp -c g4: ${peer} ms, ${peerSize} bytes"
 echo "ours TIFF: ${tif} ms, $(size "$WORK/ours-g4.tif") bytes, size ratio $(ratio "$(size "$WORK/ours-g4.tif")" "$peerSize")"
 echo "ours PDF: $(size "$WORK/ours-g4.pdf") bytes, size ratio $(ratio "$(size "$WORK/ours-g4.pdf")" "$peerSize")"
 
+fi
+if want 4; then
 echo "== 4. thumbnail loading"
 "$BENCH" save "$WORK/page.ppm" "$WORK/ours-lzw.tif" 5 >/dev/null
 tiffcp -c lzw:2 "$WORK/ours-lzw.tif,0" "$WORK/plain-lzw.tif"
@@ -79,3 +93,4 @@ for pair in "colour/page-001.jpg:ours.jpg" "plain-lzw.tif:ours-lzw.tif"; do
     b=$("$BENCH" thumb "$WORK/$mine" "$REPEAT" | value thumb_ms)
     echo "$(basename "$mine"): without preview ${a} ms, with ${b} ms, $(ratio "$a" "$b") x faster"
 done
+fi

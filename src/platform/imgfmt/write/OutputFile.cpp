@@ -29,7 +29,9 @@ int resultFromErrno(int err)
     }
 }
 
-FdSink::FdSink(int fd, size_t bufferSize) : m_fd(fd), m_buffer(bufferSize) {}
+FdSink::FdSink(int fd, size_t bufferSize, bool writeBehind)
+    : m_fd(fd), m_buffer(bufferSize), m_writeBehind(writeBehind)
+{}
 
 FdSink::~FdSink() = default;
 
@@ -45,6 +47,13 @@ bool FdSink::writeAll(const unsigned char* data, size_t size)
         }
         data += n;
         size -= size_t(n);
+        m_written += uint64_t(n);
+    }
+    constexpr uint64_t kWriteBehindStep = 4 << 20;
+    if (m_writeBehind && m_written - m_kicked >= kWriteBehindStep) {
+        ::sync_file_range(m_fd, off_t(m_kicked), off_t(m_written - m_kicked),
+                          SYNC_FILE_RANGE_WRITE);
+        m_kicked = m_written;
     }
     return true;
 }
@@ -122,15 +131,6 @@ std::string randomSuffix()
 bool canLinkAnonymous()
 {
     return ::access("/proc/self/fd", X_OK) == 0;
-}
-
-void syncFolder(const std::string& dir)
-{
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
 }
 
 std::string joinPath(const std::string& dir, const std::string& name)
@@ -250,8 +250,10 @@ int AtomicFile::commit()
         abandon();
         return result;
     }
+    // The folder is not synced: after a crash the rename may be lost, which
+    // leaves the previous file, complete. The data itself was synced above,
+    // so the new name never shows an empty or partial file.
     m_tempPath.clear();
-    syncFolder(m_dir);
     return XM_OK;
 }
 

@@ -1,7 +1,7 @@
 // Files as the writers produce them: never in place.
 //
 // AtomicFile creates an anonymous file in the target's folder (O_TMPFILE) and
-// gives it the target's name only in commit(), after fsync, by linking it
+// gives it the target's name only in commit(), after fsync of the data, by linking it
 // under a unique hidden name and renaming that over the target. A process that
 // dies before commit() leaves nothing behind; a failed write leaves an existing
 // target untouched. Where the file system has no anonymous files (or /proc is
@@ -39,10 +39,13 @@ public:
 };
 
 // Buffered writes to a file descriptor it does not own, counting the bytes.
+// With writeBehind, data already written is handed to the disk every few
+// megabytes while encoding goes on (sync_file_range), so that the fsync of
+// the commit finds little left to wait for.
 class FdSink : public ByteSink
 {
 public:
-    explicit FdSink(int fd, size_t bufferSize = 256 * 1024);
+    explicit FdSink(int fd, size_t bufferSize = 256 * 1024, bool writeBehind = false);
     ~FdSink() override;
     FdSink(const FdSink&) = delete;
     FdSink& operator=(const FdSink&) = delete;
@@ -60,6 +63,9 @@ private:
     std::vector<unsigned char> m_buffer;
     size_t m_used = 0;
     uint64_t m_position = 0;
+    uint64_t m_written = 0; // bytes handed to write()
+    uint64_t m_kicked = 0;  // bytes whose write-back has been started
+    bool m_writeBehind;
     int m_error = 0;
 };
 

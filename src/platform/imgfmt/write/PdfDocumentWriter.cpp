@@ -312,7 +312,7 @@ int PdfDocumentWriter::close()
         s.file.abandon();
         return XM_FAILED;
     }
-    FdSink sink(s.file.fd());
+    FdSink sink(s.file.fd(), 256 * 1024, true);
     try {
         SinkPipeline output(sink);
         QPDFWriter writer(s.pdf);

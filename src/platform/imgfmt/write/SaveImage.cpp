@@ -30,7 +30,7 @@ uint32_t targetFormat(uint32_t type, const char* file)
 
 int encodeSingle(uint32_t format, const ImageView& view, const ImageSaveInfo& info, int fd)
 {
-    FdSink sink(fd);
+    FdSink sink(fd, 256 * 1024, true);
     int result = XM_IMGFMT_ERROR;
     switch (format) {
     case XM_FMT_JPEG: {

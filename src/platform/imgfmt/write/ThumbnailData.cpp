@@ -9,9 +9,10 @@ namespace imgfmt::writer {
 
 namespace {
 
-// Samples per block side: a 4 x 4 grid from each block is plenty for a
-// preview a tenth of the page's size.
-constexpr uint32_t kSamples = 4;
+// Samples per block side: a 3 x 3 grid from each block is plenty for a
+// preview a tenth of the page's size, and keeps it to a few per cent of the
+// page's encoding time.
+constexpr uint32_t kSamples = 3;
 
 void putBytes(std::vector<unsigned char>& v, const char* bytes, size_t n)
 {
@@ -64,15 +65,19 @@ bool makeThumbnail(const ImageView& page, Thumbnail* thumbnail)
         std::fill(counts.begin(), counts.end(), 0);
         const uint32_t yEnd = std::min(ty * factor + factor, page.height);
         for (uint32_t y = ty * factor; y < yEnd; y += step) {
-            if (channels == 1)
-                rowToGrey(page, y, row.data());
-            else
-                rowToRgb(page, y, row.data());
+            const unsigned char* samples = page.row(y);
+            if (page.type != XM_IMAGE_GRAY && page.type != XM_IMAGE_RGB) {
+                if (channels == 1)
+                    rowToGrey(page, y, row.data());
+                else
+                    rowToRgb(page, y, row.data());
+                samples = row.data();
+            }
             for (uint32_t x = 0; x < page.width; x += step) {
                 const uint32_t tx = x / factor;
                 ++counts[tx];
                 for (unsigned c = 0; c < channels; ++c)
-                    sums[size_t(tx) * channels + c] += row[size_t(x) * channels + c];
+                    sums[size_t(tx) * channels + c] += samples[size_t(x) * channels + c];
             }
         }
         unsigned char* out = thumbnail->pixels.data() + size_t(ty) * stride;
