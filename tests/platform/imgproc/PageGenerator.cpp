@@ -86,14 +86,22 @@ cv::Mat shade(const cv::Mat& light, const cv::Scalar& paper)
 void addInk(cv::Mat& page, const cv::Mat& mask, const cv::Scalar& ink, double blurPx,
             double strength = 1.0)
 {
+    // Only the part of the page the mask touches, widened by the blur.
+    const int pad = int(std::ceil(blurPx * 4)) + 1;
+    cv::Rect box = cv::boundingRect(mask);
+    if (box.empty())
+        return;
+    box = cv::Rect(box.x - pad, box.y - pad, box.width + 2 * pad, box.height + 2 * pad) &
+          cv::Rect(0, 0, page.cols, page.rows);
     cv::Mat a;
-    mask.convertTo(a, CV_32F, strength / 255.0);
+    mask(box).convertTo(a, CV_32F, strength / 255.0);
     if (blurPx > 0)
         cv::GaussianBlur(a, a, cv::Size(), blurPx);
-    for (int y = 0; y < page.rows; ++y) {
-        cv::Vec3f* p = page.ptr<cv::Vec3f>(y);
+    cv::Mat region = page(box);
+    for (int y = 0; y < region.rows; ++y) {
+        cv::Vec3f* p = region.ptr<cv::Vec3f>(y);
         const float* w = a.ptr<float>(y);
-        for (int x = 0; x < page.cols; ++x)
+        for (int x = 0; x < region.cols; ++x)
             if (w[x] > 0)
                 for (int c = 0; c < 3; ++c)
                     p[x][c] = p[x][c] * (1 - w[x]) + float(ink[c]) * w[x];
@@ -102,10 +110,14 @@ void addInk(cv::Mat& page, const cv::Mat& mask, const cv::Scalar& ink, double bl
 
 cv::Mat finish(const cv::Mat& page, cv::RNG& rng, double sigma)
 {
-    cv::Mat noise(page.size(), CV_32FC3);
-    rng.fill(noise, cv::RNG::NORMAL, cv::Scalar::all(0), cv::Scalar::all(sigma));
+    // Sensor noise from a tile of odd size repeated over the page: drawing
+    // millions of normal samples per page would dominate the tests' time.
+    cv::Mat tile(263, 257, CV_32FC3);
+    rng.fill(tile, cv::RNG::NORMAL, cv::Scalar::all(0), cv::Scalar::all(sigma));
+    cv::Mat noise;
+    cv::repeat(tile, page.rows / tile.rows + 1, page.cols / tile.cols + 1, noise);
     cv::Mat out;
-    cv::Mat(page + noise).convertTo(out, CV_8UC3);
+    cv::Mat(page + noise(cv::Rect(0, 0, page.cols, page.rows))).convertTo(out, CV_8UC3);
     return out;
 }
 
@@ -200,7 +212,8 @@ void drawDust(cv::Mat& page, double dpi, cv::RNG& rng)
     cv::Mat mask(page.size(), CV_8UC1, cv::Scalar(0));
     for (int i = 0; i < count; ++i) {
         const cv::Point c(rng.uniform(0, page.cols), rng.uniform(0, page.rows));
-        mask.setTo(0);
+        if (i > 0)
+            mask.setTo(0);
         if (rng.uniform(0, 5) == 0) {
             // A thin fibre of one to two millimetres.
             const double a = rng.uniform(0.0, kPi), len = mm(dpi, rng.uniform(1.0, 2.0));
