@@ -10,6 +10,8 @@
 #ifndef TALOMA_DIALOG_SAVEAS_H
 #define TALOMA_DIALOG_SAVEAS_H
 
+#include "WriteSettings.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -40,6 +42,8 @@ public:
     int getTiffCompressionBW() const;
     int getTiffCompressionClr() const;
     int getTiffJpegQuality() const;
+    // All four at once, for saveInfoForImage() (SaveInfoRule.h).
+    WriteSettings getWriteSettings() const { return WriteSettings::load(); }
 
     void setDirectory(const QString& dir);
 

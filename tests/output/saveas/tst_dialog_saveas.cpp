@@ -407,6 +407,7 @@ void TestDialogSaveAs::gettersWithoutExec()
     QCOMPARE(dialog.getTiffCompressionBW(), 2);
     QCOMPARE(dialog.getTiffCompressionClr(), 0);
     QCOMPARE(dialog.getTiffJpegQuality(), 12);
+    QVERIFY(dialog.getWriteSettings() == s);
     QCOMPARE(dialog.filterIndex(), 10);
     QVERIFY(dialog.isOcr());
     QVERIFY(dialog.getSavePath().isEmpty());
