@@ -4,6 +4,7 @@
 //
 // A full disk is simulated without mounting anything: RLIMIT_FSIZE makes any
 // write beyond a file size fail with EFBIG (SIGXFSZ ignored), as ENOSPC would.
+#include "OutputFile.h"
 #include "Peers.h"
 #include "TestMain.h"
 #include "WriteFixtures.h"
@@ -121,12 +122,25 @@ private slots:
         QCOMPARE(WriteFixtures::readFile(dir + "/page.png"), QByteArray("old"));
     }
 
-    void fullDiskLeavesTargetUnchanged_data() { addSuffixRows(); }
+    void fullDiskLeavesTargetUnchanged_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<bool>("anonymous");
+        for (const char* s : kSuffixes) {
+            QTest::addRow("%s", s) << QString(s) << true;
+            // Where the file system has no anonymous files: a hidden named
+            // file, removed on failure.
+            QTest::addRow("%s, named temporary file", s) << QString(s) << false;
+        }
+    }
 
     void fullDiskLeavesTargetUnchanged()
     {
         QFETCH(QString, suffix);
-        const QString dir = path("full-" + suffix);
+        QFETCH(bool, anonymous);
+        imgfmt::writer::AtomicFile::allowAnonymousFiles(anonymous);
+        auto restore = qScopeGuard([] { imgfmt::writer::AtomicFile::allowAnonymousFiles(true); });
+        const QString dir = path(QString("full-%1-%2").arg(suffix).arg(anonymous));
         QVERIFY(QDir().mkpath(dir));
         const QString target = dir + "/page." + suffix;
         writeText(target, "the page saved yesterday");
@@ -138,6 +152,12 @@ private slots:
         }
         QVERIFY(rc != XM_OK);
         QCOMPARE(WriteFixtures::readFile(target), QByteArray("the page saved yesterday"));
+        QCOMPARE(WriteFixtures::strayFiles(dir, {"page." + suffix}), QStringList());
+
+        // And without the limit the same call replaces the file.
+        QCOMPARE(XMImgFmt_SaveImage(image.get(), 0, nullptr, target.toUtf8().constData()),
+                 int(XM_OK));
+        QVERIFY(WriteFixtures::readFile(target) != "the page saved yesterday");
         QCOMPARE(WriteFixtures::strayFiles(dir, {"page." + suffix}), QStringList());
     }
 

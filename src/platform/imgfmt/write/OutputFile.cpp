@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -126,11 +127,13 @@ std::string randomSuffix()
     return s;
 }
 
+std::atomic<bool> anonymousAllowed{true};
+
 // Anonymous files need /proc/self/fd to get a name later; without it the data
 // could not be linked in.
 bool canLinkAnonymous()
 {
-    return ::access("/proc/self/fd", X_OK) == 0;
+    return anonymousAllowed && ::access("/proc/self/fd", X_OK) == 0;
 }
 
 std::string joinPath(const std::string& dir, const std::string& name)
@@ -159,6 +162,11 @@ std::string resolveTarget(const char* target)
 AtomicFile::~AtomicFile()
 {
     abandon();
+}
+
+void AtomicFile::allowAnonymousFiles(bool allow)
+{
+    anonymousAllowed = allow;
 }
 
 int AtomicFile::open(const char* target)

@@ -95,6 +95,9 @@ public:
 
     int open(const char* target);
     int fd() const { return m_fd; }
+    // Tests use this to run the named-file fallback on file systems that
+    // have anonymous files. Affects files opened afterwards, in all threads.
+    static void allowAnonymousFiles(bool allow);
     // fsync, then move into place. The descriptor is closed either way.
     int commit();
     void abandon();
