@@ -2,13 +2,16 @@
 // pages judged by independent readers (pdftotext, qpdf, pdftoppm) and by
 // decoding the OFD and RTF ourselves, page queues, and failures.
 #include "OcrLanguages.h"
+#include "OcrRtf.h"
 #include "OcrTestSupport.h"
+#include "OcrText.h"
 #include "Peers.h"
 #include "TestMain.h"
 #include "XMImgProc.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace imgproc::ocr;
@@ -68,6 +71,10 @@ private slots:
     void languageChoice();
     void languageNames_data();
     void languageNames();
+    void rtfEscapes_data();
+    void rtfEscapes();
+    void textRunsAndLines();
+    void brokenParagraphsJoined();
     void missingLanguageRefusesToStart();
     void engineStaysOnCallingThread();
     void englishSearchableDocuments();
@@ -134,6 +141,97 @@ void TestOcrManager::languageNames()
     std::vector<std::string> names;
     const bool ok = splitLanguages(languages.toStdString(), &names);
     QCOMPARE(ok ? int(names.size()) : -1, count);
+}
+
+void TestOcrManager::rtfEscapes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("rtf");
+    QTest::newRow("plain") << "Plain text 42"
+                           << "Plain text 42";
+    QTest::newRow("RTF's own symbols") << "a{b}c\\d"
+                                       << "a\\{b\\}c\\\\d";
+    QTest::newRow("Latin-1") << QString::fromUtf8("caf\u00e9") << "caf\\u233?";
+    // U+8BF7 is above 32767: written as a negative 16-bit number.
+    QTest::newRow("CJK above 0x7FFF")
+        << QString::fromUtf8("\u53f7\u8bf7") << "{\\f1\\u21495?\\u-29705?}";
+    QTest::newRow("beyond the basic plane")
+        << QString::fromUcs4(U"\U00020000") << "{\\f1\\u-10176?\\u-9216?}";
+    QTest::newRow("mixed") << QString::fromUtf8("No.\u4e00 ok") << "No.{\\f1\\u19968?} ok";
+    QTest::newRow("control characters dropped") << QString("a\x01\x7f"
+                                                           "b")
+                                                << "ab";
+}
+
+void TestOcrManager::rtfEscapes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, rtf);
+    const std::string escaped = rtfEscape(text.toStdString());
+    QCOMPARE(QString::fromStdString(escaped), rtf);
+    // And our reader of RTF gets the text back.
+    QString stripped = text;
+    stripped.remove(QRegularExpression("[\\x00-\\x1f\\x7f]"));
+    QCOMPARE(OcrTest::rtfToText(QByteArray("{\\rtf1\\uc1 ") + escaped.c_str() + "}"), stripped);
+}
+
+void TestOcrManager::textRunsAndLines()
+{
+    OcrLine line;
+    line.box = {100, 200, 1400, 60};
+    line.baselineX1 = 100;
+    line.baselineY1 = 248;
+    line.baselineX2 = 1500;
+    line.baselineY2 = 262; // slightly skewed
+    line.words = {{"Hello", {100, 205, 200, 50}, 95},
+                  {"world", {330, 210, 210, 45}, 95},
+                  {"\xe6\x9c\xac\xe5\x85\xac", {600, 200, 100, 60}, 90}, // two Han characters
+                  {"\xe5\x8f\xb8", {705, 200, 50, 60}, 90},              // a third one
+                  {"OK", {800, 205, 80, 50}, 90}};
+    QCOMPARE(QString::fromStdString(lineText(line)),
+             QString::fromUtf8("Hello world \xe6\x9c\xac\xe5\x85\xac\xe5\x8f\xb8 OK"));
+    OcrPage page;
+    page.paragraphs.push_back({{line}});
+    const xm::DocumentPageText text = pageTextRuns(page);
+    QCOMPARE(int(text.runs.size()), 4);
+    const xm::DocumentTextRun& han = text.runs[2];
+    QCOMPARE(QString::fromStdString(han.text),
+             QString::fromUtf8("\xe6\x9c\xac\xe5\x85\xac\xe5\x8f\xb8"));
+    QCOMPARE(han.left, 600.0);
+    QCOMPARE(han.width, 155.0);
+    for (const xm::DocumentTextRun& run : text.runs) {
+        // Every run of the line at the line's height, on the line's baseline.
+        QCOMPARE(run.top, 200.0);
+        QCOMPARE(run.height, 60.0);
+        QCOMPARE(run.baseline, line.baselineAt(run.left + run.width / 2));
+    }
+    QVERIFY(text.runs[0].baseline < text.runs[3].baseline);
+}
+
+void TestOcrManager::brokenParagraphsJoined()
+{
+    auto lineAt = [](int top, int left, int right, const char* lastWord) {
+        OcrLine line;
+        line.box = {left, top, right - left, 50};
+        line.baselineX1 = left;
+        line.baselineX2 = right;
+        line.baselineY1 = line.baselineY2 = top + 40;
+        line.words = {{"word", {left, top, 100, 50}, 90},
+                      {lastWord, {right - 100, top, 100, 50}, 90}};
+        return line;
+    };
+    OcrPage page;
+    page.paragraphs.push_back({{lineAt(0, 100, 2000, "the"), lineAt(60, 100, 1990, "the")}});
+    page.paragraphs.push_back(
+        {{lineAt(120, 100, 2000, "desks."), lineAt(180, 100, 900, "end.")}}); // continues
+    page.paragraphs.push_back({{lineAt(240, 100, 2000, "full")}}); // previous ends a sentence
+    page.paragraphs.push_back({{lineAt(300, 180, 2000, "the")}});  // indented
+    page.paragraphs.push_back({{lineAt(460, 100, 2000, "and")}});  // after a blank line
+    page.paragraphs.push_back({{lineAt(520, 100, 2000, "more")}}); // continues
+    joinBrokenParagraphs(&page);
+    QCOMPARE(int(page.paragraphs.size()), 4);
+    QCOMPARE(int(page.paragraphs[0].lines.size()), 4);
+    QCOMPARE(int(page.paragraphs[3].lines.size()), 2);
 }
 
 void TestOcrManager::missingLanguageRefusesToStart()
