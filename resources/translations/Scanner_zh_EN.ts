@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
     <context>
+        <name>Dialog_FullScreen</name>
+        <message>
+            <source>Full Screen</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Exit fullscreen</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Left</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ctrl+Left</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ctrl+Right</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Right</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>Dialog_Input</name>
         <message>
             <source>configuration scheme name change</source>

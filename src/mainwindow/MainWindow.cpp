@@ -1,9 +1,84 @@
+// Construction and destruction of the main window.
 #include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "AdminPassword.h"
+#include "ConfigStore.h"
+#include "ServiceLibrary.h"
+#include "StartupHousekeeping.h"
+#include "Widget_StatusBar.h"
+#include "XMBase.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 MainWindow::MainWindow(const QString& language, QWidget* parent)
-    : QMainWindow(parent), m_language(language)
+    : QMainWindow(parent), ui(new Ui::MainWindow), m_language(language),
+      m_service(std::make_unique<ServiceLibrary>())
 {
-    resize(800, 600);
+    ui->setupUi(this);
+    registerCrashHandler();
+    StartupHousekeeping::run();
+    applyWindowLook();
+
+    ui->act_passwordChange->setEnabled(false);
+    ui->act_clearRoller->setVisible(false);
+    ui->actionact_update->setVisible(false);
+    ui->act_feedback->setVisible(false);
+
+    buildToolBar();
+    buildCentralAndDock();
+    buildPageNumberField();
+    buildStatusBar();
+    wireViewAndThumbnails();
+    buildThumbContextMenu();
+    ui->act_consume->setVisible(false);
+
+    m_statusBar->setStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
+    m_adminPassword = AdminPassword::load();
+    readSavingSettings();
+    buildSideBarButton();
+    on_itemSelectingChanged();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    unregisterCrashHandler();
+    delete m_fullScreen;
+    m_fullScreen = nullptr;
+    m_service.reset();
+    delete ui;
+}
+
+void MainWindow::applyWindowLook()
+{
+    setWindowIcon(QIcon(QStringLiteral(":images/image_rsc/logo/Taloma_logo1.ico")));
+    setWindowTitle(tr("TalomaScan"));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(230, 230, 230));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect desktop = screen->availableGeometry();
+        if (desktop.width() > 1200 && desktop.height() > 900)
+            resize(950, 720);
+    }
+}
+
+void MainWindow::readSavingSettings()
+{
+    ui->act_autoSave->setChecked(getConfigBool("save", "autoSave", false));
+    m_autoSave = ui->act_autoSave->isChecked();
+    ui->act_autoSave->setText(tr("auto save"));
+    ui->act_autoSave->setToolTip(
+        tr("when switching pictures, save the edited pictures directly without reminding"));
+    ui->act_device_log->setEnabled(false);
+    ui->act_driver_log->setEnabled(false);
+}
+
+void MainWindow::on_act_exit_triggered()
+{
+    close();
+}

@@ -1,0 +1,63 @@
+// The action-state refresh: gathers the window's state, asks the rule and
+// applies its answer to the actions, menus and tool-bar widgets.
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "XMBase.h"
+#include "XMImgThumb.h"
+#include "XMImgView.h"
+#include "XMLineEdit.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+
+void MainWindow::on_itemSelectingChanged()
+{
+    applyActionState(ActionState::compute(actionStateInput()));
+}
+
+ActionStateInput MainWindow::actionStateInput() const
+{
+    ActionStateInput in;
+    XMImage shown = nullptr;
+    in.hasImage = m_view->getImage(&shown) == XM_OK && shown;
+    m_thumb->getItemCount(&in.itemCount);
+    for (int i = 0; i < in.itemCount; ++i) {
+        bool selected = false;
+        if (m_thumb->getItemSelecting(i, &selected) == XM_OK && selected)
+            ++in.selectedCount;
+    }
+    in.currentIndex = m_currIndex;
+    in.pageCount = m_pageCount;
+    in.currentPage = m_currPage;
+    in.scanning = m_scanning;
+    in.signedIn = m_signedIn;
+    in.deviceOpen = m_deviceOpen;
+    in.sideBarPending = m_sideBarPending;
+    return in;
+}
+
+QAction* MainWindow::actionNamed(const QString& objectName) const
+{
+    if (objectName.startsWith(QLatin1String("menu_"))) {
+        auto* menu = findChild<QMenu*>(objectName);
+        return menu ? menu->menuAction() : nullptr;
+    }
+    return findChild<QAction*>(objectName);
+}
+
+void MainWindow::applyActionState(const ActionStateOutput& state)
+{
+    for (auto it = state.enabled.cbegin(); it != state.enabled.cend(); ++it) {
+        QAction* action = actionNamed(it.key());
+        Q_ASSERT_X(action, "applyActionState", qPrintable(it.key()));
+        if (action)
+            action->setEnabled(it.value());
+    }
+    m_thumb->setAcceptDrops(state.thumbAcceptsDrops);
+    m_acquireIntoCfg->setEnabled(state.schemeBoxEnabled);
+    m_pageNumEdit->setText(state.pageNumberText);
+    m_pageNumAction->setVisible(state.pageNumberVisible);
+    m_pbtn_push->setVisible(state.sideBarVisible);
+}
