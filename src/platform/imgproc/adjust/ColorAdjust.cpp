@@ -83,15 +83,28 @@ void adjustBits(const XMImageInfo& info, const unsigned char* in, size_t inStep,
 void adjustLevels(XMImage src, XMImage dst, uint32_t type, const LevelTable& levels)
 {
     const int channels = channelsOf(type);
-    // Alpha is coverage, not colour: it keeps its values.
-    cv::Mat lut(1, 256, CV_8UC(channels));
-    for (int i = 0; i < 256; ++i) {
-        unsigned char* entry = lut.ptr<unsigned char>(0) + i * channels;
-        for (int c = 0; c < channels; ++c)
-            entry[c] = c == 3 ? uint8_t(i) : levels[size_t(i)];
-    }
+    const cv::Mat in = matView(src);
     cv::Mat out = matView(dst);
-    cv::LUT(matView(src), lut, out);
+    if (channels != 4) {
+        // One table for every byte of the row: the single-channel lookup is
+        // the fast one.
+        const cv::Mat lut(1, 256, CV_8UC1, const_cast<uint8_t*>(levels.data()));
+        cv::Mat outBytes = out.reshape(1);
+        cv::LUT(in.reshape(1), lut, outBytes);
+        return;
+    }
+    // Alpha is coverage, not colour: it keeps its values.
+    const int alpha = 3;
+    for (int y = 0; y < in.rows; ++y) {
+        const uint8_t* s = in.ptr<uint8_t>(y);
+        uint8_t* d = out.ptr<uint8_t>(y);
+        for (int x = 0; x < in.cols * 4; x += 4) {
+            d[x] = levels[s[x]];
+            d[x + 1] = levels[s[x + 1]];
+            d[x + 2] = levels[s[x + 2]];
+            d[x + alpha] = s[x + alpha];
+        }
+    }
 }
 
 } // namespace
