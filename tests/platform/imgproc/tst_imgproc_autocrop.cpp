@@ -29,6 +29,8 @@ private slots:
     void everyType();
     void badArguments_data();
     void badArguments();
+    void tinyImagesThroughEveryCall_data();
+    void tinyImagesThroughEveryCall();
 
 private:
     cv::Mat m_page; // a text page at kDpi
@@ -347,6 +349,42 @@ void TestImgProcAutoCrop::badArguments()
     QCOMPARE(rc, int(XM_INVALID_ARG));
     if (fault != "null out")
         QVERIFY(out == nullptr);
+}
+
+void TestImgProcAutoCrop::tinyImagesThroughEveryCall_data()
+{
+    QTest::addColumn<uint>("type");
+    QTest::addColumn<uint>("width");
+    QTest::addColumn<uint>("height");
+    for (uint type = 1; type <= 6; ++type)
+        for (const auto& size : {std::pair<uint, uint>{1, 1}, {2, 3}, {9, 1}, {1, 40}})
+            QTest::addRow("type %u, %ux%u", type, size.first, size.second)
+                << type << size.first << size.second;
+}
+
+void TestImgProcAutoCrop::tinyImagesThroughEveryCall()
+{
+    QFETCH(uint, type);
+    QFETCH(uint, width);
+    QFETCH(uint, height);
+    xm::ImagePtr img = Fixtures::makeImage(type, width, height);
+    XMBase_SetImageDpi(img.get(), 300, 300);
+    const ImageAutoCropParam param = defaultParam();
+    XMImage out = nullptr;
+    QCOMPARE(XMImgProc_ImageAutoCrop(img.get(), 1, 1, 1, &param, width, height, type, 1, &out),
+             int(XM_OK));
+    xm::ImagePtr owner(out);
+    XMImageInfo info;
+    QCOMPARE(XMBase_GetImageInfo(out, &info), int(XM_OK));
+    QCOMPARE(info.width, width);
+    QCOMPARE(info.height, height);
+    int blank = -1;
+    QCOMPARE(XMImgProc_ImageBlankCheck(img.get(), 0, &blank), int(XM_OK));
+    QCOMPARE(blank, 1);
+    QCOMPARE(XMImgProc_ImageAdjustColors(img.get(), img.get(), 10, 10, 1.5f), int(XM_OK));
+    QCOMPARE(XMImgProc_ImageBinarization(img.get(), img.get(), 4, 120, 51, 41), int(XM_OK));
+    QCOMPARE(XMBase_GetImageInfo(img.get(), &info), int(XM_OK));
+    QCOMPARE(info.type, 1u);
 }
 
 TALOMA_TEST_GUILESS_MAIN(TestImgProcAutoCrop)

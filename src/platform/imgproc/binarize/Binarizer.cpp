@@ -90,7 +90,9 @@ cv::Mat normalizeBackground(const cv::Mat& grey, int window)
     // grey closing there costs a sixteenth of the full-size one.
     const int factor = std::clamp(window / 12, 1, 8);
     cv::Mat small;
-    cv::resize(grey, small, cv::Size(), 1.0 / factor, 1.0 / factor, cv::INTER_AREA);
+    cv::resize(grey, small,
+               cv::Size(std::max(1, grey.cols / factor), std::max(1, grey.rows / factor)), 0, 0,
+               cv::INTER_AREA);
     const int k = oddAtLeast3(window / factor);
     const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(k, k));
     cv::Mat background;

@@ -144,7 +144,9 @@ cv::Mat reduceForBlankCheck(XMImage image, double& dpi)
     const cv::Mat source = info.type == XM_IMAGE_BW ? greyOf(image) : matView(image);
     cv::Mat small;
     if (factor > 1)
-        cv::resize(source, small, cv::Size(), 1.0 / factor, 1.0 / factor, cv::INTER_AREA);
+        cv::resize(source, small,
+                   cv::Size(std::max(1, source.cols / factor), std::max(1, source.rows / factor)),
+                   0, 0, cv::INTER_AREA);
     else
         small = source;
     if (small.channels() == 1)
