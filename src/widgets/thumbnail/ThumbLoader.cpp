@@ -78,6 +78,18 @@ void ThumbLoader::remove(const QStringList& fileNames)
         m_fresh.remove(f);
 }
 
+void ThumbLoader::prioritise(const QStringList& fileNames)
+{
+    if (fileNames.isEmpty())
+        return;
+    const QSet<QString> wanted(fileNames.begin(), fileNames.end());
+    xm::LockGuard guard(m_queueLock.get());
+    if (m_queue.empty())
+        return;
+    std::stable_partition(m_queue.begin(), m_queue.end(),
+                          [&wanted](const QString& f) { return wanted.contains(f); });
+}
+
 void ThumbLoader::clear()
 {
     xm::LockGuard guard(m_queueLock.get());

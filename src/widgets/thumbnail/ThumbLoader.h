@@ -43,6 +43,9 @@ public:
     void enqueueFront(const QString& fileName);
     void remove(const QStringList& fileNames);
     void clear();
+    // Moves the queued ones among these paths to the front, in the given
+    // order, so what the user sees loads first.
+    void prioritise(const QStringList& fileNames);
     // Replaces the queue with every path, in order (after a size change).
     void requeue(const QStringList& fileNames);
     QStringList queued() const;

@@ -195,7 +195,9 @@ private:
     void autoScrollTick();
 
     // Painting pieces.
-    void paintItem(QPainter& painter, int index, const QString& cachePath);
+    // Paints one cell; false when its thumbnail is missing or not yet at
+    // the item size (it is then moved up the load queue).
+    bool paintItem(QPainter& painter, int index, const QString& cachePath);
 
     ThumbItemList m_items;
     std::unique_ptr<ThumbLoader> m_loader;

@@ -194,12 +194,16 @@ int XMImgThumb::setVScrollSliderImage(const QImage* normal, const XMStretch& nor
 
 // ---- Painting -------------------------------------------------------------------------
 
-void XMImgThumb::paintItem(QPainter& painter, int index, const QString& cachePath)
+bool XMImgThumb::paintItem(QPainter& painter, int index, const QString& cachePath)
 {
     const int t = m_geo.params.itemSize, x = m_geo.params.textHeight;
     const QRect cell = m_geo.cellInWidget(index);
     const QRect square(cell.topLeft(), QSize(t, t));
     ThumbItemList::Picture picture = m_items.picture(index);
+    const bool loaded = !picture.thumbnail.isNull() && picture.thumbnail.width() <= t &&
+                        picture.thumbnail.height() <= t &&
+                        qMax(picture.thumbnail.width(), picture.thumbnail.height()) >=
+                            qMin(t, qMax(picture.width, picture.height));
     if (picture.thumbnail.isNull() && !m_defItemThumb.isNull()) {
         picture.thumbnail = m_defItemThumb;
         picture.width = m_defItemImage.width();
@@ -228,6 +232,7 @@ void XMImgThumb::paintItem(QPainter& painter, int index, const QString& cachePat
     }
     if (item.selected)
         painter.fillRect(QRect(cell.topLeft(), QSize(t, t + x)), QColor(0, 0, 0, 128));
+    return loaded;
 }
 
 void XMImgThumb::paintEvent(QPaintEvent*)
@@ -240,9 +245,14 @@ void XMImgThumb::paintEvent(QPaintEvent*)
         int first = 0, last = -1;
         m_geo.visibleRange(&first, &last);
         const QString cachePath = thumbCacheFolder();
-        for (int i = first; i <= last; ++i)
-            if (m_geo.cellInWidget(i).intersects(view))
-                paintItem(painter, i, cachePath);
+        QStringList waiting;
+        for (int i = first; i <= last; ++i) {
+            if (!m_geo.cellInWidget(i).intersects(view))
+                continue;
+            if (!paintItem(painter, i, cachePath))
+                waiting.append(m_items.at(i).fileName);
+        }
+        m_loader->prioritise(waiting);
         auto overlay = [&](int index, int alpha) {
             if (index >= 0 && index < count && !m_items.at(index).selected)
                 painter.fillRect(m_geo.cellInWidget(index), QColor(0, 0, 0, alpha));

@@ -23,6 +23,7 @@ private slots:
     void cacheRejectsStaleForeignAndSmall();
     void cacheFollowsDesktopLayout();
     void loaderSkipsCacheAfterRefresh();
+    void queueOperations();
 };
 
 void TestThumbLoader::makeThumbnail_data()
@@ -171,6 +172,26 @@ void TestThumbLoader::loaderSkipsCacheAfterRefresh()
     QVERIFY(loader.queued().isEmpty());
     loader.stop();
     loader.stop(); // twice is harmless
+}
+
+void TestThumbLoader::queueOperations()
+{
+    ThumbItemList items;
+    ThumbLoader loader(
+        &items, [] {}, 120); // not started: the queue only
+    for (const char* f : {"a", "b", "c", "d", "e"})
+        loader.enqueueBack(f);
+    loader.prioritise({"d", "x", "b"}); // what is on screen loads first
+    QCOMPARE(loader.queued(), (QStringList{"b", "d", "a", "c", "e"}));
+    loader.enqueueFront("e");
+    loader.remove({"a", "zz"});
+    QCOMPARE(loader.queued(), (QStringList{"e", "b", "d", "c"}));
+    loader.requeue({"c", "b"});
+    QCOMPARE(loader.queued(), (QStringList{"c", "b"}));
+    loader.clear();
+    QVERIFY(loader.queued().isEmpty());
+    loader.setItemSize(144);
+    QCOMPARE(loader.itemSize(), 144);
 }
 
 TALOMA_TEST_GUILESS_MAIN(TestThumbLoader)
