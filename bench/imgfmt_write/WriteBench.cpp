@@ -1,7 +1,7 @@
 // The timed halves of bench/imgfmt_write/run-bench.sh: what our writers do
 // with pages already decoded (or decoded here, where the peer decodes too).
 //
-//   bench_imgfmt_write jpeg PAGE QUALITY REPEAT OUT   median ms of one JPEG save
+//   bench_imgfmt_write jpeg PAGE QUALITY REPEAT OUT   median wall and CPU ms of one JPEG save
 //   bench_imgfmt_write pdf QUALITY OUT PAGE...        decode + append every page, close
 //   bench_imgfmt_write save PAGE OUT [COMPRESSION]    one save (TIFF compression tag)
 //   bench_imgfmt_write thumb FILE REPEAT              median ms of a thumbnail load
@@ -52,20 +52,30 @@ long peakRssKb()
     return usage.ru_maxrss;
 }
 
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 int benchJpeg(char** argv)
 {
     xm::ImagePtr page = load(argv[0]);
     if (!page)
         return 1;
     const ImageSaveInfo info{uint32_t(atoi(argv[1])), 5, 0};
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (int i = 0; i < atoi(argv[2]); ++i) {
         const auto start = Clock::now();
+        const double cpuStart = cpuMs();
         if (XMImgFmt_SaveImage(page.get(), 0, &info, argv[3]) != XM_OK)
             return 1;
         times.push_back(msSince(start));
+        cpu.push_back(cpuMs() - cpuStart);
     }
-    std::printf("jpeg_ms=%.1f\n", median(times));
+    std::printf("jpeg_ms=%.1f\njpeg_cpu_ms=%.1f\n", median(times), median(cpu));
     return 0;
 }
 

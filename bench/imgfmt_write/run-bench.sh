@@ -12,6 +12,7 @@
 # Needs the corpus generator's packages (python3-pil python3-numpy img2pdf) and
 # libjpeg-turbo-progs, libtiff-tools, time.
 set -euo pipefail
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 BUILD=${1:?usage: run-bench.sh BUILD_DIR [CORPUS_DIR]}
 CORPUS=${2:-/tmp/taloma-corpus}
 MAKE_CORPUS=${MAKE_CORPUS:-/work/shared/bench/make-corpus.sh}
@@ -31,21 +32,36 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 value() { sed -n "s/^$1=//p"; }
 size() { stat -c %s "$1"; }
+# Runs a command; "wall_ms cpu_ms" of it (user + system, microsecond resolution) go to stderr.
+measure() {
+    /usr/bin/python3 -c 'import resource, subprocess, sys, time
+t = time.perf_counter()
+subprocess.run(sys.argv[1:], check=True)
+wall = (time.perf_counter() - t) * 1000
+r = resource.getrusage(resource.RUSAGE_CHILDREN)
+print("%.1f %.1f" % (wall, (r.ru_utime + r.ru_stime) * 1000), file=sys.stderr)' "$@"
+}
 
 djpeg "$CORPUS/colour/page-001.jpg" > "$WORK/page.ppm"
 "$BENCH" jpeg "$WORK/page.ppm" 100 1 "$WORK/ours.jpg" >/dev/null
 if want 1; then
 echo "== 1. colour page, JPEG quality 100"
 # Alternating, so that both see the same load on a shared machine.
+# CPU time (user + system) beside wall time: on a loaded machine it is the
+# steadier measure of the work done.
 for _ in $(seq "$REPEAT"); do
-    t=$(now); cjpeg -quality 100 "$WORK/page.ppm" > "$WORK/peer.jpg"; elapsed_ms "$t" >> "$WORK/peer.times"
-    echo >> "$WORK/peer.times"
-    "$BENCH" jpeg "$WORK/page.ppm" 100 1 "$WORK/ours.jpg" | value jpeg_ms >> "$WORK/ours.times"
+    measure cjpeg -quality 100 "$WORK/page.ppm" > "$WORK/peer.jpg" 2> "$WORK/peer.m"
+    cut -d' ' -f1 "$WORK/peer.m" >> "$WORK/peer.times"
+    cut -d' ' -f2 "$WORK/peer.m" >> "$WORK/peer.cpu"
+    out=$("$BENCH" jpeg "$WORK/page.ppm" 100 1 "$WORK/ours.jpg")
+    echo "$out" | value jpeg_ms >> "$WORK/ours.times"
+    echo "$out" | value jpeg_cpu_ms >> "$WORK/ours.cpu"
 done
-peer=$(median < "$WORK/peer.times")
-ours=$(median < "$WORK/ours.times")
-echo "cjpeg -quality 100: ${peer} ms, $(size "$WORK/peer.jpg") bytes"
-echo "ours (with EXIF preview): ${ours} ms, $(size "$WORK/ours.jpg") bytes, ratio $(ratio "$ours" "$peer")"
+peer=$(median < "$WORK/peer.times"); peerCpu=$(median < "$WORK/peer.cpu")
+ours=$(median < "$WORK/ours.times"); oursCpu=$(median < "$WORK/ours.cpu")
+echo "cjpeg -quality 100 (reads the PPM too): ${peer} ms wall, ${peerCpu} ms CPU, $(size "$WORK/peer.jpg") bytes"
+echo "ours (EXIF preview, fsync, rename): ${ours} ms wall, ${oursCpu} ms CPU, $(size "$WORK/ours.jpg") bytes"
+echo "ratio: wall $(ratio "$ours" "$peer"), CPU $(ratio "$oursCpu" "$peerCpu")"
 fi
 
 if want 2; then
@@ -60,10 +76,10 @@ peer=$(elapsed_ms "$t")
 echo "djpeg | cjpeg -quality 80, summed: ${peer} ms, ${total} bytes"
 for n in 10 50; do
     out=$("$BENCH" pdf 80 "$WORK/ours-$n.pdf" "${pages[@]:0:$n}")
-    echo "ours $n pages: $(echo "$out" | value pdf_ms) ms, $(size "$WORK/ours-$n.pdf") bytes," \
+    ours=$(echo "$out" | value pdf_ms)
+    echo "ours $n pages: ${ours} ms, $(size "$WORK/ours-$n.pdf") bytes," \
          "peak RSS $(echo "$out" | value peak_rss_kb) KiB"
 done
-ours=$("$BENCH" pdf 80 "$WORK/ours-50.pdf" "${pages[@]}" | value pdf_ms)
 echo "ours 50 pages: time ratio $(ratio "$ours" "$peer"), size ratio $(ratio "$(size "$WORK/ours-50.pdf")" "$total")"
 qpdf --check "$WORK/ours-50.pdf" >/dev/null && echo "qpdf --check: ok"
 t=$(now)
