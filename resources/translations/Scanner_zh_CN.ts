@@ -5,27 +5,27 @@
         <name>Dialog_FullScreen</name>
         <message>
             <source>Full Screen</source>
-            <translation type="unfinished" />
+            <translation>全屏</translation>
         </message>
         <message>
             <source>Exit fullscreen</source>
-            <translation type="unfinished" />
+            <translation>退出全屏</translation>
         </message>
         <message>
             <source>Left</source>
-            <translation type="unfinished" />
+            <translation>Left</translation>
         </message>
         <message>
             <source>Ctrl+Left</source>
-            <translation type="unfinished" />
+            <translation>Ctrl+Left</translation>
         </message>
         <message>
             <source>Ctrl+Right</source>
-            <translation type="unfinished" />
+            <translation>Ctrl+Right</translation>
         </message>
         <message>
             <source>Right</source>
-            <translation type="unfinished" />
+            <translation>Right</translation>
         </message>
     </context>
     <context>
