@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
+#include <QShortcut>
 
 namespace {
 constexpr qreal kShownOpacity = 0.7;
@@ -65,8 +66,15 @@ void Dialog_FullScreen::setupControls()
         button->setAutoDefault(false);
     }
 
-    m_controlEffect = new QGraphicsOpacityEffect(this);
-    m_exitEffect = new QGraphicsOpacityEffect(this);
+    // Page Up and Page Down turn pages too, as in every reader.
+    auto* pageUp = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
+    connect(pageUp, &QShortcut::activated, ui->btn_pre, &QPushButton::click);
+    auto* pageDown = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
+    connect(pageDown, &QShortcut::activated, ui->btn_next, &QPushButton::click);
+
+    // Each widget owns its effect and deletes it with itself.
+    m_controlEffect = new QGraphicsOpacityEffect(ui->contrlWidget);
+    m_exitEffect = new QGraphicsOpacityEffect(ui->btn_exit);
     m_controlFade = makeFade(m_controlEffect);
     m_exitFade = makeFade(m_exitEffect);
 }

@@ -11,6 +11,9 @@
 //   m_fullScreen->show();
 //   hide();
 //
+// Keys: Left/Right previous/next file, Ctrl+Left/Ctrl+Right (and Page
+// Up/Page Down) previous/next page, Escape leaves.
+//
 // The dialog loads every page itself and never changes the main window's
 // current item or page. Every way out (exit button, Escape, the platform
 // closing the window, e.g. Alt+F4) hides the dialog, shows the main window

@@ -176,6 +176,10 @@ void TestDialogFullScreen::keysStepThroughFilesAndPages()
     QCOMPARE(shownWidth(view), 60);
     QTest::keyClick(view, Qt::Key_Left, Qt::ControlModifier);
     QTRY_COMPARE(shownWidth(view), 50);
+    QTest::keyClick(view, Qt::Key_PageUp);
+    QTRY_COMPARE(shownWidth(view), 40);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    QTRY_COMPARE(shownWidth(view), 50);
 
     // Keys bound to disabled buttons do nothing.
     QTest::keyClick(view, Qt::Key_Left);
