@@ -94,6 +94,11 @@ void Dialog_FullScreen::setFadeDuration(int ms)
     m_exitFade->setDuration(ms);
 }
 
+int Dialog_FullScreen::fadeDuration() const
+{
+    return m_controlFade->duration();
+}
+
 XMImgView* Dialog_FullScreen::view() const
 {
     return ui->view;

@@ -52,6 +52,8 @@ public:
     // (1000 ms), and fade over fadeDuration (4000 ms). Tests shorten them.
     void setFadeDelay(int ms) { m_hideTimer.setInterval(ms); }
     void setFadeDuration(int ms);
+    int fadeDelay() const { return m_hideTimer.interval(); }
+    int fadeDuration() const;
 
     // Read-only state for tests.
     XMImgView* view() const;

@@ -218,6 +218,8 @@ void TestDialogFullScreen::controlsFadeAndComeBackOnMouseMove()
     auto dialog = open(0, 0);
     QCOMPARE(dialog->controlsOpacity(), 0.7);
     QCOMPARE(dialog->exitOpacity(), 0.7);
+    QCOMPARE(dialog->fadeDelay(), 1000);
+    QCOMPARE(dialog->fadeDuration(), 4000);
     dialog->setFadeDelay(40);
     dialog->setFadeDuration(80);
     XMImgView* view = dialog->view();
