@@ -8,6 +8,8 @@
 #include "StartupHousekeeping.h"
 #include "Widget_StatusBar.h"
 #include "XMBase.h"
+#include "XMImgThumb.h"
+#include "XMImgView.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -44,6 +46,10 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
 MainWindow::~MainWindow()
 {
     unregisterCrashHandler();
+    // The children outlive this body; their last signals (the thumbnail bar
+    // empties its list as it goes) must not reach a half-destroyed window.
+    m_thumb->disconnect(this);
+    m_view->disconnect(this);
     delete m_fullScreen;
     m_fullScreen = nullptr;
     m_service.reset();

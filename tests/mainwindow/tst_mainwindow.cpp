@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "Widget_StatusBar.h"
 #include "XMBase.h"
+#include "XMImgThumb.h"
 #include "XMLineEdit.h"
 
 #include <QComboBox>
@@ -62,6 +63,7 @@ private slots:
     void closeRefusedWhileScanning();
     void closeAsks_data();
     void closeAsks();
+    void closeWithUnsavedScanAsksStrongly();
     void closeWithoutAskingRemovesCache();
     void foreignCacheFolderSurvivesClose();
     void startRemovesExpiredLogsAndInstallers();
@@ -350,6 +352,26 @@ void TestMainWindow::closeAsks()
     QCOMPARE(answer.text(), text);
     QCOMPARE(w.isVisible(), !closed);
     QCOMPARE(QFileInfo::exists(cache), !closed);
+}
+
+void TestMainWindow::closeWithUnsavedScanAsksStrongly()
+{
+    const QString cache = m_dir.filePath("unsaved/Cache/");
+    const QString saved = m_dir.filePath("unsaved/saved.png");
+    QVERIFY(QDir().mkpath(cache));
+    QImage page(40, 60, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QVERIFY(page.save(saved));
+    QVERIFY(page.save(cache + "scan1.png"));
+    setCache(cache);
+    MainWindow w("english");
+    w.show();
+    QCOMPARE(w.m_thumb->addItems({saved, cache + "scan1.png"}, false), 0);
+    ModalDialogAnswerer answer(QMessageBox::No);
+    QVERIFY(!w.close());
+    QCOMPARE(answer.title(), QStringLiteral("Question"));
+    QVERIFY(answer.text().startsWith("There are pictures that have not been saved."));
+    QVERIFY(QFile::exists(cache + "scan1.png"));
 }
 
 void TestMainWindow::closeWithoutAskingRemovesCache()
