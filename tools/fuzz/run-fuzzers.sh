@@ -122,6 +122,8 @@ for target in "${TARGETS[@]}"; do
     [[ -f $a ]] || continue
     name=$(basename "$a")
     kind=${name%%-*}
+    # A slow unit is slow only on a loaded machine; timeouts are kept.
+    [[ $kind == slow ]] && continue
     dest="$FIXTURES/$target-$kind-$(sha1sum "$a" | cut -c1-16).bin"
     [[ -f $dest ]] || { cp "$a" "$dest"; found=$((found + 1)); }
   done

@@ -260,7 +260,8 @@ private:
         if (!map || !map->Colors)
             return XM_FILE_DATA_ERROR;
         const Rect r = clip(f);
-        if (f.disposal == DISPOSE_PREVIOUS) {
+        // A frame clipped away entirely has nothing to save.
+        if (f.disposal == DISPOSE_PREVIOUS && r.x1 > r.x0 && r.y1 > r.y0) {
             const size_t rowBytes = size_t(r.x1 - r.x0) * 4;
             m_saved.resize(rowBytes * (r.y1 - r.y0));
             for (uint32_t y = r.y0; y < r.y1; ++y)
