@@ -328,6 +328,11 @@ private slots:
         // The red patch of the card, scaled by 2.
         const QImage shown = toRgba(raw);
         QCOMPARE(shown.pixelColor(20, 20), QColor(255, 0, 0));
+        // Channel order across the page: red grows to the right, green down.
+        const QColor topRight = shown.pixelColor(590, 6), bottomRight = shown.pixelColor(590, 394);
+        QVERIFY(topRight.red() > 230 && topRight.green() < 25);
+        QVERIFY(bottomRight.red() > 230 && bottomRight.green() > 230);
+        QCOMPARE(shown.pixelColor(330, 230), QColor(0, 0, 0));
         XMImgFmt_ClosePdfReader(pdfReader);
 
         // The generic reader: same page count, pages at 200 dpi, info cheap.

@@ -42,6 +42,25 @@ uint32_t pixelsFor(double points, double dpi)
     return v > 0 && v < 1e9 ? uint32_t(v + 0.5) : 0;
 }
 
+// 0xAARRGGBB words to R, G, B bytes; four pixels make three 32-bit words,
+// which keeps this pass a small part of a page's rendering time.
+void packRgb(const uint32_t* in, unsigned char* out, uint32_t width)
+{
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the word packing below is little-endian");
+    uint32_t x = 0;
+    for (; x + 4 <= width; x += 4, in += 4, out += 12) {
+        const uint32_t q0 = __builtin_bswap32(in[0]) >> 8, q1 = __builtin_bswap32(in[1]) >> 8;
+        const uint32_t q2 = __builtin_bswap32(in[2]) >> 8, q3 = __builtin_bswap32(in[3]) >> 8;
+        const uint32_t words[3] = {q0 | q1 << 24, q1 >> 8 | q2 << 16, q2 >> 16 | q3 << 8};
+        std::memcpy(out, words, 12);
+    }
+    for (; x < width; ++x, ++in, out += 3) {
+        out[0] = (unsigned char)qRed(*in);
+        out[1] = (unsigned char)qGreen(*in);
+        out[2] = (unsigned char)qBlue(*in);
+    }
+}
+
 class PopplerDecoder : public PdfDecoder
 {
 public:
@@ -156,16 +175,9 @@ private:
         unsigned char* out = nullptr;
         XMBase_GetImageInfo(raw, &ii);
         XMBase_GetImageData(raw, &out);
-        for (uint32_t y = 0; y < ii.height; ++y) {
-            const auto* px = reinterpret_cast<const QRgb*>(src.constScanLine(int(y)));
-            unsigned char* o = out + size_t(y) * ii.widthStep;
-            for (uint32_t x = 0; x < ii.width; ++x, o += 3) {
-                const QRgb c = px[x];
-                o[0] = (unsigned char)qRed(c);
-                o[1] = (unsigned char)qGreen(c);
-                o[2] = (unsigned char)qBlue(c);
-            }
-        }
+        for (uint32_t y = 0; y < ii.height; ++y)
+            packRgb(reinterpret_cast<const uint32_t*>(src.constScanLine(int(y))),
+                    out + size_t(y) * ii.widthStep, ii.width);
         return XM_OK;
     }
 
