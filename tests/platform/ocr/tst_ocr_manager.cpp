@@ -355,7 +355,10 @@ void TestOcrManager::queuedPagesOfEveryType()
     const QString pdf = m_dir.filePath("types.pdf");
     QCOMPARE(XMImgProc_ImageListOCRToFile(mgr.get(), 0, QFile::encodeName(pdf), nullptr, nullptr),
              int(XM_OK));
-    QVERIFY(Peers::run("pdfinfo", {pdf}).out.contains("Pages:           7"));
+    const QByteArray info = Peers::run("pdfinfo", {pdf}).out;
+    QVERIFY(info.contains("Pages:           7"));
+    // The queued copies keep their resolution: 2480 x 260 pixels at 300 dpi.
+    QVERIFY2(info.contains("Page size:       595.2 x 62.4 pts"), info.constData());
     for (int page = 1; page <= 6; ++page) {
         const QString text = OcrTest::pdfText(pdf, page);
         QVERIFY2(OcrTest::wordAccuracy(lines[page - 1], text) >= 0.8,

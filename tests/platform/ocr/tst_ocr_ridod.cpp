@@ -268,6 +268,7 @@ void TestOcrRidod::killedProcessesDoNotBlockTheQueue()
 
     auto first = start(a, environment(1));
     QTRY_COMPARE_WITH_TIMEOUT(ticketFiles().size(), 1, 30000);
+    const QString firstTicket = ticketFiles().first();
     first->kill();
     QVERIFY(first->waitForFinished(30000));
     {
@@ -276,9 +277,9 @@ void TestOcrRidod::killedProcessesDoNotBlockTheQueue()
     }
     auto second = start(b, environment(1));
     // Its own ticket, once the dead ones are cleared away.
-    QTRY_VERIFY_WITH_TIMEOUT(ticketFiles().size() == 1 && second->state() == QProcess::Running &&
-                                 !ticketFiles().contains("t-00000000000000000000"),
+    QTRY_VERIFY_WITH_TIMEOUT(ticketFiles().size() == 1 && ticketFiles().first() > firstTicket,
                              30000);
+    QCOMPARE(second->state(), QProcess::Running); // waiting for the slot the test holds
     ::close(slot);
     QVERIFY(second->waitForFinished(120000));
     QCOMPARE(second->exitCode(), 0);
