@@ -6,34 +6,6 @@ namespace imgproc::ocr {
 
 namespace {
 
-// Decodes one UTF-8 sequence at text[*i] and moves past it.
-char32_t nextCodePoint(const std::string& text, size_t* i)
-{
-    const size_t start = *i;
-    const auto b0 = static_cast<unsigned char>(text[start]);
-    int extra = b0 < 0x80             ? 0
-                : (b0 & 0xE0) == 0xC0 ? 1
-                : (b0 & 0xF0) == 0xE0 ? 2
-                : (b0 & 0xF8) == 0xF0 ? 3
-                                      : -1;
-    *i = start + 1;
-    if (extra < 0)
-        return 0xFFFD;
-    char32_t c = extra == 0 ? b0 : b0 & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        if (start + size_t(k) >= text.size())
-            return 0xFFFD;
-        const auto b = static_cast<unsigned char>(text[start + size_t(k)]);
-        if ((b & 0xC0) != 0x80)
-            return 0xFFFD;
-        c = (c << 6) | (b & 0x3F);
-    }
-    *i = start + 1 + size_t(extra);
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return 0xFFFD;
-    return c;
-}
-
 // RTF's \u takes a signed 16-bit number: units above 32767 are written
 // negative. Characters beyond the basic plane go as their surrogate pair.
 void appendUnicode(char32_t c, std::string* out)

@@ -26,35 +26,9 @@ bool isContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
-// Decodes the sequence starting at text[i]; malformed bytes give U+FFFD.
 char32_t decodeAt(const std::string& text, size_t i)
 {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t c = 0;
-    if (b0 < 0x80)
-        return b0;
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        c = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        c = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        c = b0 & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    if (i + size_t(extra) >= text.size())
-        return 0xFFFD;
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + size_t(k)]);
-        if (!isContinuation(b))
-            return 0xFFFD;
-        c = (c << 6) | (b & 0x3F);
-    }
-    return c;
+    return nextCodePoint(text, &i);
 }
 
 OcrBox unite(const OcrBox& a, const OcrBox& b)
@@ -93,6 +67,33 @@ void addLineRuns(const OcrLine& line, xm::DocumentPageText* text)
 }
 
 } // namespace
+
+char32_t nextCodePoint(const std::string& text, size_t* i)
+{
+    const size_t start = *i;
+    const auto b0 = static_cast<unsigned char>(text[start]);
+    int extra = b0 < 0x80             ? 0
+                : (b0 & 0xE0) == 0xC0 ? 1
+                : (b0 & 0xF0) == 0xE0 ? 2
+                : (b0 & 0xF8) == 0xF0 ? 3
+                                      : -1;
+    *i = start + 1;
+    if (extra < 0)
+        return 0xFFFD;
+    char32_t c = extra == 0 ? b0 : b0 & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        if (start + size_t(k) >= text.size())
+            return 0xFFFD;
+        const auto b = static_cast<unsigned char>(text[start + size_t(k)]);
+        if ((b & 0xC0) != 0x80)
+            return 0xFFFD;
+        c = (c << 6) | (b & 0x3F);
+    }
+    *i = start + 1 + size_t(extra);
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0xFFFD;
+    return c;
+}
 
 char32_t firstCodePoint(const std::string& text)
 {

@@ -18,6 +18,10 @@ namespace imgproc::ocr {
 // Han, kana, CJK punctuation, full-width forms, Hangul.
 bool isCjk(char32_t c);
 
+// The code point of the UTF-8 sequence at text[*i], moving *i past it;
+// malformed bytes give U+FFFD and move one byte.
+char32_t nextCodePoint(const std::string& text, size_t* i);
+
 // First and last code point of UTF-8 text (0 when empty).
 char32_t firstCodePoint(const std::string& text);
 char32_t lastCodePoint(const std::string& text);
