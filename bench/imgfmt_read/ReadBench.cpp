@@ -1,6 +1,8 @@
-// bench_imgfmt_read MODE FILE...: milliseconds per page for one way of
-// reading, printed as "MODE <ms per page> <pages>". Every page is decoded
-// into a fresh image and dropped, as the thumbnail bar and viewer do.
+// bench_imgfmt_read MODE FILE...: processor milliseconds (user + system) per
+// page for one way of reading, printed as "MODE <ms per page> <pages> <wall
+// ms per page>". Processor time stays meaningful on a machine shared with
+// other work, where wall time is mostly waiting. Every page is decoded into
+// a fresh image and dropped, as the thumbnail bar and viewer do.
 //   full   XMImgFmt_LoadImage(..., XM_LOAD_FULL) of each file
 //   thumb  XMImgFmt_LoadImage(..., XM_LOAD_THUMBNAIL, 1) of each file
 //   pages  every page of each file through XMImgFmt_LoadImageFromReader
@@ -10,11 +12,21 @@
 
 #include <QElapsedTimer>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
+
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
 int loadFile(const char* file, uint32_t mode, uint32_t& pages)
 {
@@ -74,6 +86,7 @@ int main(int argc, char* argv[])
     uint32_t pages = 0;
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuMs();
     for (int i = 2; i < argc; ++i) {
         int rc;
         if (mode == "full")
@@ -91,7 +104,9 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("%s %.1f %u\n", mode.c_str(), pages ? ms / pages : 0.0, pages);
+    const double wall = double(timer.nsecsElapsed()) / 1e6;
+    const double cpu = cpuMs() - cpuStart;
+    std::printf("%s %.1f %u %.1f\n", mode.c_str(), pages ? cpu / pages : 0.0, pages,
+                pages ? wall / pages : 0.0);
     return 0;
 }

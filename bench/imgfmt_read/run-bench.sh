@@ -5,8 +5,10 @@
 # CORPUS_DIR (default /tmp/taloma-corpus) is made by
 # /work/shared/bench/make-corpus.sh when missing. Needs djpeg
 # (libjpeg-turbo-progs), pdftoppm (poppler-utils) and vipsthumbnail
-# (libvips-tools: ./run.sh deps bench). Figures are milliseconds per page,
-# best of REPEAT runs (default 3).
+# (libvips-tools: ./run.sh deps bench). Figures are processor milliseconds
+# (user + system, the peers' child processes included) per page, best of
+# REPEAT runs (default 3): on a machine shared with other work wall time
+# mostly measures waiting. Every program here uses one thread.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${1:-$ROOT/build}
@@ -29,18 +31,17 @@ BW_TIF=("$CORPUS"/bw/page-0{01..20}.tif)
 PDF=$CORPUS/pages20.pdf
 cat "${COLOUR[@]}" "${GREY[@]}" "${BW_PNG[@]}" "${BW_TIF[@]}" "$PDF" >/dev/null
 
-now() { date +%s%N; }
-# best of REPEAT: per-page milliseconds of a shell command over N pages
+# best of REPEAT: processor milliseconds per page of a command over N pages
 peer() {
   local pages=$1; shift
-  local best=
+  local best=1e9
   for _ in $(seq "$REPEAT"); do
-    local t0; t0=$(now)
-    "$@" >/dev/null 2>&1
-    local ms=$(( ($(now) - t0) / 1000 / pages ))
-    [[ -z $best || $ms -lt $best ]] && best=$ms
+    local TIMEFORMAT='%3U %3S' t
+    t=$( { time "$@" >/dev/null 2>&1; } 2>&1 )
+    best=$(awk -v t="$t" -v n="$pages" -v b="$best" 'BEGIN { split(t, a, " ");
+      ms = (a[1] + a[2]) * 1000 / n; print (ms < b) ? ms : b }')
   done
-  awk -v us="$best" 'BEGIN { printf "%.1f", us / 1000 }'
+  awk -v ms="$best" 'BEGIN { printf "%.1f", ms }'
 }
 ours() {
   local best=
@@ -60,7 +61,7 @@ row() { # name ours peer-name peer goal
     printf "%-34s %8.1f   %-30s %8.1f   %5.2f  (goal %s)\n", n, o, pn, p, r, g }'
 }
 
-echo "ms per page, best of $REPEAT; corpus $CORPUS (A4 300 dpi); $(nproc) cores"
+echo "processor ms per page, best of $REPEAT; corpus $CORPUS (A4 300 dpi); load $(cut -d' ' -f1 /proc/loadavg)"
 printf "%-34s %8s   %-30s %8s   %5s\n" "ours" "ms" "peer" "ms" "ratio"
 row "full JPEG colour (LoadImage 0)" "$(ours full "${COLOUR[@]}")" "djpeg" "$(peer 20 djpeg_all "${COLOUR[@]}")" "<= 1.10"
 row "full JPEG grey" "$(ours full "${GREY[@]}")" "djpeg" "$(peer 20 djpeg_all "${GREY[@]}")" "<= 1.10"
