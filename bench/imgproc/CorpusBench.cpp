@@ -108,9 +108,12 @@ void peersOnSkewedPage(const QString& skewed, const Options& options)
         const PeerRun up = runPeer("unpaper", {"-v", "--overwrite", in, out});
         const QRegularExpressionMatch m =
             QRegularExpression("rotation average: ([-0-9.]+)").match(up.out);
+        // unpaper gives radians, negative for a counter-clockwise turn.
+        const QString angle =
+            m.hasMatch() ? QString::number(-m.captured(1).toDouble() * 57.29577951308232, 'f', 3)
+                         : QStringLiteral("?");
         std::printf("  unpaper (PPM in and out): %.0f ms (cpu %.0f), angle %s, %s%s\n", up.ms,
-                    up.cpuMs, m.hasMatch() ? qPrintable(m.captured(1)) : "?",
-                    qPrintable(sizeOf(out)),
+                    up.cpuMs, qPrintable(angle), qPrintable(sizeOf(out)),
                     up.out.contains("invalid detection") ? " (page edges not found)" : "");
     }
 }

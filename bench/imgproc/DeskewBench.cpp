@@ -23,8 +23,8 @@ struct PeerAngle
     double ms = 0;
 };
 
-// ImageMagick reports the turn that straightens the page: counter-clockwise
-// skew comes out negative, so its sign is flipped to compare.
+// ImageMagick reports the skew it found with our sign (counter-clockwise
+// positive).
 PeerAngle magickAngle(const QString& png, const QString& work, double truth)
 {
     PeerAngle result;
@@ -33,15 +33,16 @@ PeerAngle magickAngle(const QString& png, const QString& work, double truth)
     const PeerRun angle =
         runPeer("convert", {png, "-deskew", "40%", "-format", "%[deskew:angle]", "info:"});
     bool ok = false;
-    const double a = -angle.out.trimmed().toDouble(&ok);
+    const double a = angle.out.trimmed().toDouble(&ok);
     result.ms = run.cpuMs;
     if (ok)
         result.text = QString::asprintf("%+.3f", a - truth);
     return result;
 }
 
-// unpaper reports the skew it corrects ("rotation average"); its search is
-// limited to a few degrees by default, so larger turns are widened to 15.
+// unpaper reports the skew in radians ("rotation average"), negative for a
+// counter-clockwise turn; its search is limited to a few degrees by default,
+// so it is widened to 15.
 PeerAngle unpaperAngle(const QString& png, const QString& work, double truth)
 {
     PeerAngle result;
@@ -53,7 +54,8 @@ PeerAngle unpaperAngle(const QString& png, const QString& work, double truth)
     const QRegularExpressionMatch m =
         QRegularExpression("rotation average: ([-0-9.]+)").match(run.out);
     if (m.hasMatch())
-        result.text = QString::asprintf("%+.3f", -m.captured(1).toDouble() - truth);
+        result.text =
+            QString::asprintf("%+.3f", -m.captured(1).toDouble() * 57.29577951308232 - truth);
     if (run.out.contains("invalid detection"))
         result.text += " (no edges)";
     return result;

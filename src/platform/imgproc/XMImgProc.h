@@ -1,6 +1,8 @@
 // XMImgProc: image processing and text recognition.
 // Every call returns an XMResult code (XMBase.h); 12289 for a processing
 // failure, 12290/12291 for recognition set-up and recognition failures.
+// The pixel calls (adjust, binarize, blank check, auto crop) keep no state:
+// any thread may call them, each image handle from one thread at a time.
 #ifndef TALOMA_XMIMGPROC_H
 #define TALOMA_XMIMGPROC_H
 

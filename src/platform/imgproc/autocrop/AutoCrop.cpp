@@ -18,22 +18,24 @@ bool isIdentity(const cv::Matx23d& m)
            m(0, 2) == std::round(m(0, 2)) && m(1, 2) == std::round(m(1, 2));
 }
 
-// Output pixels: a plain copy of a window when the map is a whole-pixel
-// shift, otherwise one cubic resampling.
-cv::Mat movePixels(const cv::Mat& source, const AutoCropPlan& plan, const cv::Scalar& outside)
+// Output pixels into `out` (of the plan's size and the source's type): a
+// plain copy of a window when the map is a whole-pixel shift, otherwise one
+// cubic resampling.
+void movePixels(const cv::Mat& source, const AutoCropPlan& plan, const cv::Scalar& outside,
+                cv::Mat& out)
 {
-    cv::Mat out(plan.outSize, source.type(), outside);
     if (isIdentity(plan.toOutput)) {
         const int dx = int(-plan.toOutput(0, 2)), dy = int(-plan.toOutput(1, 2));
         const cv::Rect from =
             cv::Rect(dx, dy, out.cols, out.rows) & cv::Rect(0, 0, source.cols, source.rows);
+        if (from.area() < out.cols * out.rows)
+            out.setTo(outside);
         if (!from.empty())
             source(from).copyTo(out(from - cv::Point(dx, dy)));
-        return out;
+        return;
     }
     cv::warpAffine(source, out, cv::Mat(plan.toOutput), plan.outSize, cv::INTER_CUBIC,
                    cv::BORDER_CONSTANT, outside);
-    return out;
 }
 
 void fillFrame(cv::Mat& pixels, const AutoCropPlan& plan, int indent, const cv::Scalar& colour)
@@ -89,13 +91,28 @@ int autoCrop(XMImage image, int crop, int deskew, int fillBlank, const ImageAuto
         fillColour[3] = 255;
         outside[3] = 255;
     }
-    const cv::Mat source = bits ? greyOf(image) : matView(image);
-    cv::Mat pixels = movePixels(source, plan, outside);
-    if (!plan.outline.empty())
-        fillFrame(pixels, plan, param->indent, fillColour);
-    xm::ImagePtr result = imageFromMat(pixels, info.type, image);
+    xm::ImagePtr result =
+        newImageLike(image, uint32_t(plan.outSize.width), uint32_t(plan.outSize.height), info.type);
     if (!result)
         return XM_OUT_OF_MEMORY;
+    // Colour pages are written straight into the result; 1-bit pages are
+    // resampled as grey and packed at the end.
+    const cv::Mat source = bits ? greyOf(image) : matView(image);
+    cv::Mat pixels = bits ? cv::Mat(plan.outSize, CV_8UC1) : matView(result.get());
+    const uchar* const target = pixels.data;
+    movePixels(source, plan, outside, pixels);
+    if (pixels.data != target)
+        return XM_IMGPROC_FAILED; // a changed buffer would leave the result unwritten
+    if (!plan.outline.empty())
+        fillFrame(pixels, plan, param->indent, fillColour);
+    if (bits) {
+        XMImageInfo outInfo;
+        unsigned char* outData = nullptr;
+        readImage(result.get(), outInfo, outData);
+        cv::Mat black;
+        cv::compare(pixels, 128, black, cv::CMP_LT);
+        packBits(black, outData, outInfo.widthStep);
+    }
     *out = result.release();
     return XM_OK;
 }

@@ -106,27 +106,6 @@ xm::ImagePtr newImageLike(XMImage src, uint32_t width, uint32_t height, uint32_t
     return xm::ImagePtr(raw);
 }
 
-xm::ImagePtr imageFromMat(const cv::Mat& pixels, uint32_t type, XMImage dpiFrom)
-{
-    xm::ImagePtr out = newImageLike(dpiFrom, uint32_t(pixels.cols), uint32_t(pixels.rows), type);
-    if (!out)
-        return nullptr;
-    if (type == XM_IMAGE_BW) {
-        XMImageInfo info;
-        unsigned char* data = nullptr;
-        readImage(out.get(), info, data);
-        cv::Mat black;
-        cv::compare(pixels, 128, black, cv::CMP_LT);
-        packBits(black, data, info.widthStep);
-        return out;
-    }
-    cv::Mat view = matView(out.get());
-    if (pixels.type() != view.type())
-        return nullptr; // copyTo would reallocate instead of filling the image
-    pixels.copyTo(view);
-    return out;
-}
-
 double pageDpi(XMImage image)
 {
     uint32_t xDpi = 0, yDpi = 0;

@@ -36,10 +36,6 @@ void packBits(const cv::Mat& black, unsigned char* data, size_t widthStep);
 // A new image of the given size and type with src's resolution (or null).
 xm::ImagePtr newImageLike(XMImage src, uint32_t width, uint32_t height, uint32_t type);
 
-// Copies an 8-bit Mat of matching channels into a new image of type `type`;
-// for type 1 the Mat is grey and pixels below 128 become black.
-xm::ImagePtr imageFromMat(const cv::Mat& pixels, uint32_t type, XMImage dpiFrom);
-
 // Resolution of a page in dots per inch: the stored one when it is plausible,
 // otherwise guessed from the width as if the page were A4 portrait.
 double pageDpi(XMImage image);
