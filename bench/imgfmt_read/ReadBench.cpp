@@ -7,6 +7,8 @@
 //   thumb  XMImgFmt_LoadImage(..., XM_LOAD_THUMBNAIL, 1) of each file
 //   pages  every page of each file through XMImgFmt_LoadImageFromReader
 //   pdf200 every page of each PDF through the PDF reader at 200 dpi
+// and, to prepare files as this layer writes them (with their previews):
+//   resave SUFFIX OUTDIR FILE...   each first page saved as OUTDIR/<n>.SUFFIX
 #include "XMHandles.h"
 #include "XMImgFmt.h"
 
@@ -76,8 +78,27 @@ int pdfPages(const char* file, uint32_t& pages)
 
 } // namespace
 
+int resave(int argc, char* argv[])
+{
+    for (int i = 4; i < argc; ++i) {
+        XMImage image = nullptr;
+        int rc = XMImgFmt_LoadImage(argv[i], 0, nullptr, XM_LOAD_FULL, 0, &image);
+        const std::string out = std::string(argv[3]) + "/" + std::to_string(i - 3) + "." + argv[2];
+        if (rc == XM_OK)
+            rc = XMImgFmt_SaveImage(image, 0, nullptr, out.c_str());
+        XMBase_DestroyImage(image);
+        if (rc != XM_OK) {
+            std::fprintf(stderr, "bench_imgfmt_read: %s: error %d\n", out.c_str(), rc);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int main(int argc, char* argv[])
 {
+    if (argc >= 5 && std::strcmp(argv[1], "resave") == 0)
+        return resave(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: bench_imgfmt_read full|thumb|pages|pdf200 FILE...\n");
         return 2;

@@ -70,5 +70,11 @@ row "thumbnail JPEG colour" "$(ours thumb "${COLOUR[@]}")" "djpeg -scale 1/8" "$
 row "thumbnail PNG 1-bit" "$(ours thumb "${BW_PNG[@]}")" "vipsthumbnail --size 240" "$(peer 20 vips240 "${BW_PNG[@]}")" "<= 1.00"
 row "thumbnail TIFF 1-bit" "$(ours thumb "${BW_TIF[@]}")" "vipsthumbnail --size 240" "$(peer 20 vips240 "${BW_TIF[@]}")" "<= 1.00"
 row "thumbnail PDF page 1" "$(ours thumb "$PDF")" "vipsthumbnail --size 240" "$(peer 1 vips240 "$PDF")" "<= 1.00"
+"$BENCH" resave jpg "$TMP" "${COLOUR[@]}"
+OWN_JPG=("$TMP"/{1..20}.jpg)
+row "thumbnail of JPEG we wrote" "$(ours thumb "${OWN_JPG[@]}")" "vipsthumbnail --size 240" "$(peer 20 vips240 "${OWN_JPG[@]}")" "much less"
+"$BENCH" resave tif "$TMP" "${GREY[@]}"
+OWN_TIF=("$TMP"/{1..20}.tif)
+row "thumbnail of grey TIFF we wrote" "$(ours thumb "${OWN_TIF[@]}")" "vipsthumbnail --size 240" "$(peer 20 vips240 "${OWN_TIF[@]}")" "much less"
 row "PDF page at 200 dpi (PDF reader)" "$(ours pdf200 "$PDF")" "pdftoppm -r 200" "$(peer 20 pdftoppm -r 200 "$PDF" "$TMP/p")" "<= 1.10"
 row "multi-page grey LZW TIFF, pages" "$(ours pages "$CORPUS/multipage-grey-lzw.tif")" "-" "0" "info"

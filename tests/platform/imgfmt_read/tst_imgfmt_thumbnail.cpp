@@ -1,6 +1,7 @@
 // Thumbnail loads (the least work for a picture of at least 240 pixels on
 // its long side, with the full page size in the information) and EXIF
 // orientation.
+#include "ImageFixtures.h"
 #include "ReadTestSupport.h"
 #include "TestMain.h"
 #include "XMImgFmt.h"
@@ -290,6 +291,36 @@ private slots:
                  0);
         xm::ImagePtr fullPage(full);
         QCOMPARE(sizeOf(full), QSize(1203, 857));
+    }
+
+    // Files this layer writes carry a preview (EXIF thumbnail, TIFF reduced
+    // SubIFD) that the thumbnail load takes instead of the page.
+    void ownFilesUseTheirPreview_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("jpeg") << "own.jpg";
+        QTest::newRow("tiff") << "own.tif";
+    }
+
+    void ownFilesUseTheirPreview()
+    {
+        QFETCH(QString, name);
+        const QString file = m_dir.filePath(name);
+        xm::ImagePtr page = Fixtures::fromQImage(testCard(2480, 3508));
+        QCOMPARE(XMImgFmt_SaveImage(page.get(), 0, nullptr, file.toUtf8().constData()), 0);
+        // What a page decode would give: 1/8 DCT scaling or the box factor 14.
+        const QSize fromPage = name.endsWith(".jpg") ? QSize(310, 439) : QSize(178, 251);
+        XMImgFmtPageInfo info{};
+        xm::ImagePtr small = thumbnail(file, &info);
+        QVERIFY(small);
+        QCOMPARE(info.width, 2480u);
+        QCOMPARE(info.height, 3508u);
+        const QSize size = sizeOf(small.get());
+        QVERIFY2(size != fromPage && std::max(size.width(), size.height()) >= 240,
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        const QImage expected =
+            testCard(2480, 3508).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QVERIFY(compare(toRgba(small.get()), expected).mean < 12);
     }
 
     void smallPagesStayWhole()
