@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 using namespace ReadTest;
 
@@ -209,6 +210,66 @@ private slots:
         const Difference d = compare(toRgba(image.get()), peer);
         QVERIFY2(d.max <= maxDiff || (maxDiff > 0 && d.mean < 1.5),
                  qPrintable(QString("max %1 mean %2").arg(d.max).arg(d.mean)));
+    }
+
+    // Samples scale from their maxval to 0..255; plain files may run their
+    // PBM digits together and carry comments.
+    void pnmByHand_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<uint32_t>("type");
+        QTest::addColumn<QByteArray>("pixels"); // the image's rows, unpadded
+        QTest::newRow("P2 maxval 15")
+            << QByteArray("P2\n# grey\n3 1\n15\n0 15 7\n") << 2u << QByteArray("\x00\xff\x77", 3);
+        QTest::newRow("P5 maxval 1000")
+            << QByteArray("P5 2 1 1000\n\x00\x00\x03\xe8", 16) << 2u << QByteArray("\x00\xff", 2);
+        QTest::newRow("P3 maxval 3")
+            << QByteArray("P3 1 1 3 3 0 1") << 4u << QByteArray("\xff\x00\x55", 3);
+        QTest::newRow("P1 digits together")
+            << QByteArray("P1 10 1 1011000001") << 1u << QByteArray("\xb0\x40", 2);
+        QTest::newRow("P4") << QByteArray("P4 10 1\n\xb0\x7f", 10) << 1u
+                            << QByteArray("\xb0\x40", 2);
+    }
+
+    void pnmByHand()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(uint32_t, type);
+        QFETCH(QByteArray, pixels);
+        const QString file = path("hand.pnm");
+        QVERIFY(writeFile(file, bytes));
+        int rc = -1;
+        xm::ImagePtr image = loadPage(file, 0, &rc);
+        QCOMPARE(rc, 0);
+        XMImageInfo ii{};
+        unsigned char* data = nullptr;
+        XMBase_GetImageInfo(image.get(), &ii);
+        XMBase_GetImageData(image.get(), &data);
+        QCOMPARE(ii.type, type);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(data), pixels.size()), pixels);
+    }
+
+    // A top-down BMP (negative height) is the bottom-up one with its rows
+    // in the other order.
+    void bmpTopDown()
+    {
+        const QString bottomUp = path("up.bmp"), topDown = path("down.bmp");
+        QVERIFY(testCard(31, 17).save(bottomUp, "BMP"));
+        QByteArray bytes = readFile(bottomUp);
+        const int offset = qFromLittleEndian<qint32>(bytes.constData() + 10);
+        const int height = qFromLittleEndian<qint32>(bytes.constData() + 22);
+        const int stride = (31 * 3 + 3) / 4 * 4;
+        QCOMPARE(height, 17);
+        QByteArray flipped = bytes.left(offset);
+        for (int row = height - 1; row >= 0; --row)
+            flipped += bytes.mid(offset + row * stride, stride);
+        const qint32 negative = qToLittleEndian<qint32>(-height);
+        flipped.replace(22, 4, QByteArray(reinterpret_cast<const char*>(&negative), 4));
+        QVERIFY(writeFile(topDown, flipped));
+        xm::ImagePtr a = loadPage(bottomUp, 0), b = loadPage(topDown, 0);
+        QVERIFY(a && b);
+        QVERIFY(Fixtures::samePixels(a.get(), b.get()));
+        QCOMPARE(compare(toRgba(a.get()), testCard(31, 17)).max, 0);
     }
 
     void multiPage_data()
