@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 using namespace ReadTest;
@@ -261,6 +262,16 @@ private slots:
                          qPrintable(QString("cut %1 gave %2").arg(cut).arg(rc)));
         }
         QCOMPARE(tryEverything(write("whole." + suffix, full)), 0);
+    }
+
+    // A FIFO under an image's name: an error at once, never a wait for a writer.
+    void fifo()
+    {
+        const QString pipe = m_dir.filePath("pipe.jpg");
+        QCOMPARE(::mkfifo(pipe.toUtf8().constData(), 0600), 0);
+        QCOMPARE(tryEverything(pipe), int(XM_FILE_DATA_ERROR));
+        uint32_t type = 99;
+        QCOMPARE(XMImgFmt_GetImgFmtTypeFromFileName(pipe.toUtf8().constData(), &type), 0);
     }
 
     // Random bytes after a valid header: whatever happens, no crash.

@@ -203,7 +203,8 @@ int openRegular(const char* utf8Path, int& fd, struct stat& st)
 {
     if (!utf8Path || !*utf8Path)
         return XM_FILE_NOT_EXIST;
-    fd = ::open(utf8Path, O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO or device under an image's name must not hang us.
+    fd = ::open(utf8Path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return resultFromErrno(errno);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

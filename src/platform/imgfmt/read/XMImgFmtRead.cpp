@@ -46,7 +46,7 @@ uint32_t thumbnailLongSide(uint32_t minSide)
 int sniffFile(const char* file, uint32_t& format)
 {
     format = XM_FMT_UNKNOWN;
-    const int fd = ::open(file, O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(file, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return imgfmt::resultFromErrno(errno);
     unsigned char head[imgfmt::kSniffBytes];
