@@ -82,6 +82,42 @@ bool holdsPage(XMImage out, const cv::Size& page, int indent)
     return low > 100;
 }
 
+// The page turned on white and cut back to its own size: no page edges, only
+// the text lines tell the skew. ImageMagick and unpaper get the same file.
+void textLineTable(const Options& options, const cv::Mat& page, bool magick, bool unpaper)
+{
+    std::printf("\n== deskew from text lines alone (the same page turned on white, no edges)\n");
+    std::printf("%8s | %9s %6s | %9s %6s | %18s %6s\n", "turn", "ours", "ms", "magick", "ms",
+                "unpaper", "ms");
+    double worst = 0;
+    for (double truth : {-15.0, -8.0, -3.0, -0.6, 1.0, 4.5, 10.0, 15.0}) {
+        const cv::Point2f centre((page.cols - 1) / 2.0f, (page.rows - 1) / 2.0f);
+        cv::Mat turned;
+        cv::warpAffine(page, turned, cv::getRotationMatrix2D(centre, truth, 1.0), page.size(),
+                       cv::INTER_CUBIC, cv::BORDER_CONSTANT, cv::Scalar(246, 247, 248));
+        xm::ImagePtr img = fromBgr(turned, uint32_t(options.dpi));
+        imgproc::AutoCropRequest request;
+        request.deskew = true;
+        imgproc::AutoCropPlan plan;
+        const double ms =
+            timeRuns(1, [&] { plan = imgproc::planAutoCrop(img.get(), request); }).cpu;
+        worst = std::max(worst, std::abs(plan.angle - truth));
+        PeerAngle im, up;
+        const QString png = options.workDir + "/text.png";
+        if (magick || unpaper)
+            saveFile(img.get(), png);
+        if (magick)
+            im = magickAngle(png, options.workDir, truth);
+        if (unpaper)
+            up = unpaperAngle(png, options.workDir, truth);
+        std::printf("%+8.2f | %+9.4f %6.0f | %9s %6.0f | %18s %6.0f\n", truth, plan.angle - truth,
+                    ms, qPrintable(im.text), im.ms, qPrintable(up.text), up.ms);
+        std::fflush(stdout);
+    }
+    std::printf("ours: worst angle error %.4f deg (time: measuring only, no resampling)\n\n",
+                worst);
+}
+
 } // namespace
 
 void deskewBench(const Options& options)
@@ -129,14 +165,15 @@ void deskewBench(const Options& options)
             if (unpaper)
                 up = unpaperAngle(png, options.workDir, truth);
         }
-        std::printf("%+8.2f | %+9.3f %6.0f %5s | %9s %6.0f | %18s %6.0f\n", truth,
+        std::printf("%+8.2f | %+9.4f %6.0f %5s | %9s %6.0f | %18s %6.0f\n", truth,
                     plan.angle - truth, ms, holds ? "yes" : "NO", qPrintable(im.text), im.ms,
                     qPrintable(up.text), up.ms);
         std::fflush(stdout);
     }
-    std::printf("ours: worst angle error %.3f deg, page held in %d of %d crops, mean %.0f ms "
-                "processor time\n\n",
+    std::printf("ours: worst angle error %.4f deg, page held in %d of %d crops, mean %.0f ms "
+                "processor time\n",
                 worst, held, count, totalMs / count);
+    textLineTable(options, page, magick, unpaper);
 }
 
 } // namespace bench
