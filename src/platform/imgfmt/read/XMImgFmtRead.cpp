@@ -84,6 +84,34 @@ int loadFromDecoder(imgfmt::ImageDecoder& decoder, uint32_t page, XMImgFmtPageIn
     return XM_OK;
 }
 
+// Makes a reader handle around the decoder that open() fills; the caller's
+// handle stays null unless opening succeeds.
+template <typename Handle, typename Open>
+int openHandle(const char* file, Handle** reader, Open open)
+{
+    if (!reader)
+        return XM_INVALID_ARG;
+    *reader = nullptr;
+    if (!file)
+        return XM_INVALID_ARG;
+    return guarded([&]() -> int {
+        auto handle = std::make_unique<Handle>();
+        const int rc = open(handle->decoder);
+        if (rc != XM_OK)
+            return rc;
+        *reader = handle.release();
+        return XM_OK;
+    });
+}
+
+template <typename Handle> int closeHandle(Handle* reader)
+{
+    if (!reader)
+        return XM_INVALID_ARG;
+    delete reader;
+    return XM_OK;
+}
+
 } // namespace
 
 extern "C" {
@@ -127,19 +155,8 @@ int XMImgFmt_LoadImage(const char* file, uint32_t flags, XMImgFmtPageInfo* info,
 int XMImgFmt_OpenImageReader(const char* file, uint32_t flags, XMImgReader* reader)
 {
     (void)flags;
-    if (!reader)
-        return XM_INVALID_ARG;
-    *reader = nullptr;
-    if (!file)
-        return XM_INVALID_ARG;
-    return guarded([&]() -> int {
-        auto handle = std::make_unique<XMImgReaderStruct>();
-        const int rc = imgfmt::createDecoder(file, handle->decoder);
-        if (rc != XM_OK)
-            return rc;
-        *reader = handle.release();
-        return XM_OK;
-    });
+    return openHandle(file, reader,
+                      [&](auto& decoder) { return imgfmt::createDecoder(file, decoder); });
 }
 
 int XMImgFmt_GetImagePageCount(XMImgReader reader, uint32_t* count)
@@ -165,27 +182,13 @@ int XMImgFmt_LoadImageFromReader(XMImgReader reader, uint32_t page, XMImgFmtPage
 
 int XMImgFmt_CloseImageReader(XMImgReader reader)
 {
-    if (!reader)
-        return XM_INVALID_ARG;
-    delete reader;
-    return XM_OK;
+    return closeHandle(reader);
 }
 
 int XMImgFmt_OpenPdfReader(const char* file, XMPdfReader* reader)
 {
-    if (!reader)
-        return XM_INVALID_ARG;
-    *reader = nullptr;
-    if (!file)
-        return XM_INVALID_ARG;
-    return guarded([&]() -> int {
-        auto handle = std::make_unique<XMPdfReaderStruct>();
-        const int rc = imgfmt::openPdfDecoder(file, handle->decoder);
-        if (rc != XM_OK)
-            return rc;
-        *reader = handle.release();
-        return XM_OK;
-    });
+    return openHandle(file, reader,
+                      [&](auto& decoder) { return imgfmt::openPdfDecoder(file, decoder); });
 }
 
 int XMImgFmt_GetPdfPageCount(XMPdfReader reader, uint32_t* count)
@@ -215,27 +218,13 @@ int XMImgFmt_LoadImageFromPdfReader(XMPdfReader reader, uint32_t page, float xZo
 
 int XMImgFmt_ClosePdfReader(XMPdfReader reader)
 {
-    if (!reader)
-        return XM_INVALID_ARG;
-    delete reader;
-    return XM_OK;
+    return closeHandle(reader);
 }
 
 int XMImgFmt_OpenTiffReader(const char* file, XMTiffReader* reader)
 {
-    if (!reader)
-        return XM_INVALID_ARG;
-    *reader = nullptr;
-    if (!file)
-        return XM_INVALID_ARG;
-    return guarded([&]() -> int {
-        auto handle = std::make_unique<XMTiffReaderStruct>();
-        const int rc = imgfmt::openTiffDecoder(file, handle->decoder);
-        if (rc != XM_OK)
-            return rc;
-        *reader = handle.release();
-        return XM_OK;
-    });
+    return openHandle(file, reader,
+                      [&](auto& decoder) { return imgfmt::openTiffDecoder(file, decoder); });
 }
 
 int XMImgFmt_LoadImageFromTiffReader(XMTiffReader reader, uint32_t page, XMTiffPageInfo* info,
@@ -267,10 +256,7 @@ int XMImgFmt_LoadImageFromTiffReader(XMTiffReader reader, uint32_t page, XMTiffP
 
 int XMImgFmt_CloseTiffReader(XMTiffReader reader)
 {
-    if (!reader)
-        return XM_INVALID_ARG;
-    delete reader;
-    return XM_OK;
+    return closeHandle(reader);
 }
 
 } // extern "C"
