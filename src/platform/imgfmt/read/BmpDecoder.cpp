@@ -390,12 +390,7 @@ private:
 
 int makeBmpDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder)
 {
-    auto bmp = std::make_unique<BmpDecoder>(std::move(input));
-    const int rc = bmp->readHeader();
-    if (rc != XM_OK)
-        return rc;
-    decoder = std::move(bmp);
-    return XM_OK;
+    return makeStartedDecoder(std::move(input), decoder, &BmpDecoder::readHeader);
 }
 
 } // namespace imgfmt

@@ -355,12 +355,7 @@ private:
 
 int makeGifDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder)
 {
-    auto gif = std::make_unique<GifDecoder>(std::move(input));
-    const int rc = gif->open();
-    if (rc != XM_OK)
-        return rc;
-    decoder = std::move(gif);
-    return XM_OK;
+    return makeStartedDecoder(std::move(input), decoder, &GifDecoder::open);
 }
 
 } // namespace imgfmt

@@ -63,18 +63,26 @@ int createDecoderFromMemory(const unsigned char* data, size_t size,
     return createDecoderForFormat(sniffFormat(data, size), std::move(input), decoder);
 }
 
-int createDecoder(const char* path, std::unique_ptr<ImageDecoder>& decoder)
+int mapFileInput(const char* path, Input& input)
 {
-    decoder.reset();
     auto file = std::make_shared<MappedFile>();
     const int rc = file->open(path);
     if (rc != XM_OK)
         return rc;
-    Input input;
     input.data = file->data();
     input.size = file->size();
-    const uint32_t format = sniffFormat(input.data, input.size);
     input.owner = std::move(file);
+    return XM_OK;
+}
+
+int createDecoder(const char* path, std::unique_ptr<ImageDecoder>& decoder)
+{
+    decoder.reset();
+    Input input;
+    const int rc = mapFileInput(path, input);
+    if (rc != XM_OK)
+        return rc;
+    const uint32_t format = sniffFormat(input.data, input.size);
     return createDecoderForFormat(format, std::move(input), decoder);
 }
 

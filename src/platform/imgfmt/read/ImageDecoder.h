@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace imgfmt {
 
@@ -68,6 +69,22 @@ int makeTiffDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder);
 int makePdfDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder);
 int makeOfdDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder);
 int makeGifDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder);
+
+// Maps a file by its UTF-8 name; `input` then owns the mapping.
+int mapFileInput(const char* path, Input& input);
+
+// Builds a Concrete decoder over `input` and hands it out only when its first
+// read (`start`, a member such as open or readHeader) succeeds.
+template <typename Concrete, typename Base>
+int makeStartedDecoder(Input input, std::unique_ptr<Base>& decoder, int (Concrete::*start)())
+{
+    auto made = std::make_unique<Concrete>(std::move(input));
+    const int rc = ((*made).*start)();
+    if (rc != XM_OK)
+        return rc;
+    decoder = std::move(made);
+    return XM_OK;
+}
 
 // Fills the page information record from a loaded image (types, dpi).
 void fillInfoFromImage(XMImage image, uint32_t format, XMImgFmtPageInfo& info);

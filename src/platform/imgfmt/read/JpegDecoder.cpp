@@ -341,12 +341,7 @@ private:
 
 int makeJpegDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder)
 {
-    auto jpeg = std::make_unique<JpegDecoder>(std::move(input));
-    const int rc = jpeg->readHeader();
-    if (rc != XM_OK)
-        return rc;
-    decoder = std::move(jpeg);
-    return XM_OK;
+    return makeStartedDecoder(std::move(input), decoder, &JpegDecoder::readHeader);
 }
 
 } // namespace imgfmt

@@ -311,12 +311,7 @@ private:
 
 int makeOfdDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder)
 {
-    auto ofd = std::make_unique<OfdDecoder>(std::move(input));
-    const int rc = ofd->open();
-    if (rc != XM_OK)
-        return rc;
-    decoder = std::move(ofd);
-    return XM_OK;
+    return makeStartedDecoder(std::move(input), decoder, &OfdDecoder::open);
 }
 
 bool isOfdPackageFile(const char* path)

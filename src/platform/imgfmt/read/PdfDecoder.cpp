@@ -190,12 +190,7 @@ private:
 
 int makePdfFileDecoder(Input input, std::unique_ptr<PdfDecoder>& decoder)
 {
-    auto pdf = std::make_unique<PopplerDecoder>(std::move(input));
-    const int rc = pdf->open();
-    if (rc != XM_OK)
-        return rc;
-    decoder = std::move(pdf);
-    return XM_OK;
+    return makeStartedDecoder(std::move(input), decoder, &PopplerDecoder::open);
 }
 
 int makePdfDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder)
@@ -210,16 +205,12 @@ int makePdfDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder)
 int openPdfDecoder(const char* path, std::unique_ptr<PdfDecoder>& decoder)
 {
     decoder.reset();
-    auto file = std::make_shared<MappedFile>();
-    const int rc = file->open(path);
+    Input input;
+    const int rc = mapFileInput(path, input);
     if (rc != XM_OK)
         return rc;
-    if (sniffFormat(file->data(), file->size()) != XM_FMT_PDF)
+    if (sniffFormat(input.data, input.size) != XM_FMT_PDF)
         return XM_FILE_DATA_ERROR;
-    Input input;
-    input.data = file->data();
-    input.size = file->size();
-    input.owner = std::move(file);
     return makePdfFileDecoder(std::move(input), decoder);
 }
 

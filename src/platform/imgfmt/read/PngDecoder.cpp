@@ -268,12 +268,7 @@ private:
 
 int makePngDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder)
 {
-    auto png = std::make_unique<PngDecoder>(std::move(input));
-    const int rc = png->readHeader();
-    if (rc != XM_OK)
-        return rc;
-    decoder = std::move(png);
-    return XM_OK;
+    return makeStartedDecoder(std::move(input), decoder, &PngDecoder::readHeader);
 }
 
 } // namespace imgfmt

@@ -285,12 +285,7 @@ private:
 
 int makePnmDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder)
 {
-    auto pnm = std::make_unique<PnmDecoder>(std::move(input));
-    const int rc = pnm->readFirstHeader();
-    if (rc != XM_OK)
-        return rc;
-    decoder = std::move(pnm);
-    return XM_OK;
+    return makeStartedDecoder(std::move(input), decoder, &PnmDecoder::readFirstHeader);
 }
 
 } // namespace imgfmt

@@ -254,12 +254,7 @@ private:
 
 int makeTiffFileDecoder(Input input, std::unique_ptr<TiffDecoder>& decoder)
 {
-    auto tiff = std::make_unique<TiffFileDecoder>(std::move(input));
-    const int rc = tiff->open();
-    if (rc != XM_OK)
-        return rc;
-    decoder = std::move(tiff);
-    return XM_OK;
+    return makeStartedDecoder(std::move(input), decoder, &TiffFileDecoder::open);
 }
 
 int makeTiffDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder)
@@ -274,16 +269,12 @@ int makeTiffDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder)
 int openTiffDecoder(const char* path, std::unique_ptr<TiffDecoder>& decoder)
 {
     decoder.reset();
-    auto file = std::make_shared<MappedFile>();
-    const int rc = file->open(path);
+    Input input;
+    const int rc = mapFileInput(path, input);
     if (rc != XM_OK)
         return rc;
-    if (sniffFormat(file->data(), file->size()) != XM_FMT_TIFF)
+    if (sniffFormat(input.data, input.size) != XM_FMT_TIFF)
         return XM_FILE_DATA_ERROR;
-    Input input;
-    input.data = file->data();
-    input.size = file->size();
-    input.owner = std::move(file);
     return makeTiffFileDecoder(std::move(input), decoder);
 }
 
