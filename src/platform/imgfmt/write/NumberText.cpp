@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <ctime>
 
 namespace imgfmt::writer {
 
@@ -23,6 +24,16 @@ std::string numberText(double value, int decimals)
     }
     if (text == "-0")
         text = "0";
+    return text;
+}
+
+std::string localTimeText(const char* format)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
     return text;
 }
 

@@ -10,6 +10,10 @@ namespace imgfmt::writer {
 
 std::string numberText(double value, int decimals = 3);
 
+// The current local time through a strftime format of digits and
+// separators, for date stamps in document metadata.
+std::string localTimeText(const char* format);
+
 } // namespace imgfmt::writer
 
 #endif

@@ -1,12 +1,12 @@
 #include "OfdDocumentWriter.h"
 
 #include "JpegEncoder.h"
+#include "NumberText.h"
 #include "OfdXml.h"
 #include "OutputFile.h"
 #include "PngEncoder.h"
 #include "ZipPackage.h"
 
-#include <ctime>
 #include <random>
 
 namespace imgfmt::writer {
@@ -30,16 +30,6 @@ std::string randomDocId()
     for (char& c : id)
         c = digits[device() & 15];
     return id;
-}
-
-std::string today()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
 }
 
 std::string titleOf(const std::string& name)
@@ -68,16 +58,10 @@ OfdDocumentWriter::~OfdDocumentWriter() = default;
 int OfdDocumentWriter::open(const char* target)
 {
     State& s = *m_state;
-    std::string dir, name;
-    int result = s.file.open(target);
-    if (result == XM_OK && !splitPath(target, &dir, &name))
-        result = XM_INVALID_ARG;
-    if (result == XM_OK)
-        result = s.spill.open(dir);
-    if (result != XM_OK) {
-        s.file.abandon();
+    std::string name;
+    const int result = openTargetWithSpill(s.file, s.spill, target, &name);
+    if (result != XM_OK)
         return result;
-    }
     s.title = titleOf(name);
     s.open = true;
     return XM_OK;
@@ -161,7 +145,8 @@ int OfdDocumentWriter::close()
     }
     const StoredPage& first = s.pages.front();
     if (result == XM_OK)
-        result = zip.addText("OFD.xml", ofd::ofdXml(randomDocId(), s.title, today()));
+        result =
+            zip.addText("OFD.xml", ofd::ofdXml(randomDocId(), s.title, localTimeText("%Y-%m-%d")));
     if (result == XM_OK)
         result =
             zip.addText("Doc_0/Document.xml", ofd::documentXml(s.lastId, first.width, first.height,

@@ -100,6 +100,23 @@ bool MemorySink::write(const void* data, size_t size)
     }
 }
 
+int openTargetWithSpill(AtomicFile& file, SpillFile& spill, const char* target, std::string* name)
+{
+    std::string dir, base;
+    int result = file.open(target);
+    if (result == XM_OK && !splitPath(target, &dir, &base))
+        result = XM_INVALID_ARG;
+    if (result == XM_OK)
+        result = spill.open(dir);
+    if (result != XM_OK) {
+        file.abandon();
+        return result;
+    }
+    if (name)
+        *name = std::move(base);
+    return XM_OK;
+}
+
 bool splitPath(const std::string& path, std::string* dir, std::string* name)
 {
     if (path.empty() || path.back() == '/')

@@ -85,6 +85,13 @@ private:
 // Splits "dir/name" into its folder ("." when there is none) and name.
 bool splitPath(const std::string& path, std::string* dir, std::string* name);
 
+class AtomicFile;
+class SpillFile;
+
+// Opens the target and a scratch file beside it; on failure the target is
+// abandoned. `name` (may be null) receives the target's file name.
+int openTargetWithSpill(AtomicFile& file, SpillFile& spill, const char* target, std::string* name);
+
 class AtomicFile
 {
 public:

@@ -15,7 +15,6 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <ctime>
 #include <map>
 #include <stdexcept>
 
@@ -73,16 +72,6 @@ public:
 private:
     FdSink& m_sink;
 };
-
-std::string pdfDate()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "D:%Y%m%d%H%M%S", &local);
-    return text;
-}
 
 std::string hexCodes(const std::u32string& text)
 {
@@ -177,23 +166,17 @@ PdfDocumentWriter::~PdfDocumentWriter() = default;
 int PdfDocumentWriter::open(const char* target)
 {
     State& s = *m_state;
-    int result = s.file.open(target);
-    std::string dir, name;
-    if (result == XM_OK && !splitPath(target, &dir, &name))
-        result = XM_INVALID_ARG;
-    if (result == XM_OK)
-        result = s.spill.open(dir);
-    if (result != XM_OK) {
-        s.file.abandon();
+    const int result = openTargetWithSpill(s.file, s.spill, target, nullptr);
+    if (result != XM_OK)
         return result;
-    }
     try {
         s.pdf.setSuppressWarnings(true);
         s.pdf.emptyPDF();
         s.provider = std::make_shared<SpillProvider>(s.spill);
         QPDFObjectHandle info = s.pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
         info.replaceKey("/Producer", QPDFObjectHandle::newString("TalomaScan"));
-        info.replaceKey("/CreationDate", QPDFObjectHandle::newString(pdfDate()));
+        info.replaceKey("/CreationDate",
+                        QPDFObjectHandle::newString(localTimeText("D:%Y%m%d%H%M%S")));
         s.pdf.getTrailer().replaceKey("/Info", info);
     } catch (const std::bad_alloc&) {
         return XM_OUT_OF_MEMORY;
