@@ -145,6 +145,23 @@ zip_int64_t rangeCallback(void* userdata, void* data, zip_uint64_t len, zip_sour
     }
 }
 
+// Adds a source (null when it could not be made) under `name`; frees the
+// source when the archive does not take it.
+int addSource(zip_t* archive, const std::string& name, zip_source_t* source, zip_int32_t method,
+              zip_uint32_t level)
+{
+    if (!source)
+        return XM_OUT_OF_MEMORY;
+    const zip_int64_t index =
+        zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        zip_source_free(source);
+        return XM_IMGFMT_ERROR;
+    }
+    zip_set_file_compression(archive, zip_uint64_t(index), method, level);
+    return XM_OK;
+}
+
 } // namespace
 
 struct ZipPackage::State
@@ -190,16 +207,7 @@ int ZipPackage::addText(const std::string& name, const std::string& text)
     s.texts.push_back(text);
     const std::string& kept = s.texts.back();
     zip_source_t* source = zip_source_buffer(s.archive, kept.data(), kept.size(), 0);
-    if (!source)
-        return XM_OUT_OF_MEMORY;
-    const zip_int64_t index =
-        zip_file_add(s.archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(source);
-        return XM_IMGFMT_ERROR;
-    }
-    zip_set_file_compression(s.archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
-    return XM_OK;
+    return addSource(s.archive, name, source, ZIP_CM_DEFLATE, 6);
 }
 
 int ZipPackage::addSpillRange(const std::string& name, const SpillFile& spill, uint64_t offset,
@@ -210,16 +218,7 @@ int ZipPackage::addSpillRange(const std::string& name, const SpillFile& spill, u
     SpillRange& range = s.ranges.back();
     zip_error_init(&range.error);
     zip_source_t* source = zip_source_function(s.archive, rangeCallback, &range);
-    if (!source)
-        return XM_OUT_OF_MEMORY;
-    const zip_int64_t index =
-        zip_file_add(s.archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(source);
-        return XM_IMGFMT_ERROR;
-    }
-    zip_set_file_compression(s.archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
-    return XM_OK;
+    return addSource(s.archive, name, source, ZIP_CM_STORE, 0);
 }
 
 int ZipPackage::close()
