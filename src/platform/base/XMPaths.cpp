@@ -9,6 +9,7 @@
 // process name, so the tools and the application share one settings file.
 #include "XMBase.h"
 #include "XMBaseInternal.h"
+#include "XMErrno.h"
 
 #include <QStandardPaths>
 #include <QUuid>
@@ -81,20 +82,11 @@ int resultFromErrno(int error)
     switch (error) {
     case 0:
         return XM_OK;
-    case ENOENT:
-    case ENOTDIR:
-        return XM_FILE_NOT_EXIST;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return XM_ACCESS_DENIED;
-    case ENOMEM:
-        return XM_OUT_OF_MEMORY;
     case ENAMETOOLONG:
     case EINVAL:
         return XM_INVALID_ARG;
     default:
-        return XM_FAILED;
+        return resultFromCommonErrno(error, XM_FAILED);
     }
 }
 

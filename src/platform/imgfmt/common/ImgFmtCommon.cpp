@@ -1,6 +1,8 @@
 // Format naming, sniffing and file input shared by the readers and writers.
 #include "ImgFmtCommon.h"
 
+#include "XMErrno.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -181,19 +183,11 @@ bool pixelsAcceptable(uint64_t width, uint64_t height)
 int resultFromErrno(int error)
 {
     switch (error) {
-    case ENOENT:
-    case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
         return XM_FILE_NOT_EXIST;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return XM_ACCESS_DENIED;
-    case ENOMEM:
-        return XM_OUT_OF_MEMORY;
     default:
-        return XM_FILE_DATA_ERROR;
+        return xmbase::resultFromCommonErrno(error, XM_FILE_DATA_ERROR);
     }
 }
 

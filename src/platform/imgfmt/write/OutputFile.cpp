@@ -1,6 +1,7 @@
 #include "OutputFile.h"
 
 #include "XMBase.h"
+#include "XMErrno.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,19 +16,7 @@ namespace imgfmt::writer {
 
 int resultFromErrno(int err)
 {
-    switch (err) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return XM_ACCESS_DENIED;
-    case ENOENT:
-    case ENOTDIR:
-        return XM_FILE_NOT_EXIST;
-    case ENOMEM:
-        return XM_OUT_OF_MEMORY;
-    default:
-        return XM_FAILED;
-    }
+    return xmbase::resultFromCommonErrno(err, XM_FAILED);
 }
 
 FdSink::FdSink(int fd, size_t bufferSize, bool writeBehind)
