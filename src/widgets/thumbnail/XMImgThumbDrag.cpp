@@ -2,6 +2,7 @@
 #include "XMImgThumb.h"
 
 #include "XMBase.h"
+#include "XMDropPaths.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -106,14 +107,7 @@ void XMImgThumb::dragLeaveEvent(QDragLeaveEvent*)
 
 void XMImgThumb::dropEvent(QDropEvent* event)
 {
-    QStringList paths;
-    if (event->mimeData()) {
-        for (const QUrl& url : event->mimeData()->urls()) {
-            const QString path = url.toLocalFile();
-            if (!path.isEmpty())
-                paths.append(path);
-        }
-    }
+    const QStringList paths = droppedLocalPaths(event->mimeData());
     const int pos = m_insertPos;
     m_insertPos = -1;
     m_dropping = false;

@@ -2,6 +2,7 @@
 #include "XMImgView.h"
 
 #include "ViewPicture.h"
+#include "XMDropPaths.h"
 
 #include <QCursor>
 #include <QDebug>
@@ -11,7 +12,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QToolTip>
-#include <QUrl>
 #include <QWheelEvent>
 
 namespace {
@@ -223,15 +223,7 @@ void XMImgView::dragLeaveEvent(QDragLeaveEvent* event)
 
 void XMImgView::dropEvent(QDropEvent* event)
 {
-    QStringList paths;
-    if (event->mimeData()) {
-        for (const QUrl& url : event->mimeData()->urls()) {
-            // Only local files can be opened; a web address has no path.
-            const QString path = url.toLocalFile();
-            if (!path.isEmpty())
-                paths.append(path);
-        }
-    }
+    const QStringList paths = droppedLocalPaths(event->mimeData());
     m_dropping = false;
     event->acceptProposedAction();
     updateCursor();
