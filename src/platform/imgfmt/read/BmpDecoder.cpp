@@ -311,18 +311,13 @@ void makeOpaqueIfUnset(XMImage image)
             p[size_t(y) * ii.widthStep + size_t(x) * 4 + 3] = 255;
 }
 
-class BmpDecoder : public ImageDecoder
+class BmpDecoder : public SinglePageDecoder
 {
 public:
     explicit BmpDecoder(Input input) : m_input(std::move(input)) {}
     int readHeader() { return parseHeader(m_input.data, m_input.size, m_h); }
 
     uint32_t format() const override { return XM_FMT_BMP; }
-    int pageCount(uint32_t& count) override
-    {
-        count = 1;
-        return XM_OK;
-    }
     int pageInfo(uint32_t page, XMImgFmtPageInfo& info) override
     {
         if (page != 0)

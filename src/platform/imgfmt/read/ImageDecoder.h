@@ -52,6 +52,17 @@ protected:
     int checkPage(uint32_t page);
 };
 
+// Base of the formats that hold exactly one page.
+class SinglePageDecoder : public ImageDecoder
+{
+public:
+    int pageCount(uint32_t& count) override
+    {
+        count = 1;
+        return XM_OK;
+    }
+};
+
 // Opens a file by its UTF-8 name, decided by content: 9, 4, 11, 2 on failure.
 int createDecoder(const char* path, std::unique_ptr<ImageDecoder>& decoder);
 // The same over bytes that stay valid while the decoder lives.

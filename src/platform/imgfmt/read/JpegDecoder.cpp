@@ -229,7 +229,7 @@ int runJpeg(JpegJob& job)
     return rc;
 }
 
-class JpegDecoder : public ImageDecoder
+class JpegDecoder : public SinglePageDecoder
 {
 public:
     explicit JpegDecoder(Input input) : m_input(std::move(input)) {}
@@ -243,11 +243,6 @@ public:
     }
 
     uint32_t format() const override { return XM_FMT_JPEG; }
-    int pageCount(uint32_t& count) override
-    {
-        count = 1;
-        return XM_OK;
-    }
     int pageInfo(uint32_t page, XMImgFmtPageInfo& info) override
     {
         if (page != 0)

@@ -199,7 +199,7 @@ int runPng(PngJob& job)
     return rc;
 }
 
-class PngDecoder : public ImageDecoder
+class PngDecoder : public SinglePageDecoder
 {
 public:
     explicit PngDecoder(Input input) : m_input(std::move(input)) {}
@@ -212,11 +212,6 @@ public:
         return runPng(m_header);
     }
     uint32_t format() const override { return XM_FMT_PNG; }
-    int pageCount(uint32_t& count) override
-    {
-        count = 1;
-        return XM_OK;
-    }
     int pageInfo(uint32_t page, XMImgFmtPageInfo& info) override
     {
         if (page != 0)
