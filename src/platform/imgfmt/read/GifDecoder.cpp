@@ -212,14 +212,11 @@ private:
         int rc = openStream(m_gif);
         if (rc != XM_OK)
             return rc;
-        XMImage raw = nullptr;
-        if (XMBase_CreateImage(m_width, m_height, XM_IMAGE_RGBA, 1, &raw) != XM_OK)
-            return XM_OUT_OF_MEMORY;
-        m_canvas.reset(raw);
         XMImageInfo ii{};
-        XMBase_GetImageInfo(raw, &ii);
+        rc = createImageToFill(m_width, m_height, XM_IMAGE_RGBA, m_canvas, ii, m_pixels);
+        if (rc != XM_OK)
+            return rc;
         m_stride = ii.widthStep;
-        XMBase_GetImageData(raw, &m_pixels);
         return XM_OK;
     }
 
@@ -319,14 +316,11 @@ private:
             image.reset(copy);
             return XM_OK;
         }
-        XMImage raw = nullptr;
-        if (XMBase_CreateImage(m_width, m_height, XM_IMAGE_RGB, 1, &raw) != XM_OK)
-            return XM_OUT_OF_MEMORY;
-        image.reset(raw);
         XMImageInfo ii{};
         unsigned char* out = nullptr;
-        XMBase_GetImageInfo(raw, &ii);
-        XMBase_GetImageData(raw, &out);
+        const int rc = createImageToFill(m_width, m_height, XM_IMAGE_RGB, image, ii, out);
+        if (rc != XM_OK)
+            return rc;
         for (uint32_t y = 0; y < m_height; ++y) {
             const unsigned char* in = m_pixels + size_t(y) * m_stride;
             unsigned char* o = out + size_t(y) * ii.widthStep;

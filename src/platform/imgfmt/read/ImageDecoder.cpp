@@ -86,6 +86,18 @@ int createDecoder(const char* path, std::unique_ptr<ImageDecoder>& decoder)
     return createDecoderForFormat(format, std::move(input), decoder);
 }
 
+int createImageToFill(uint32_t width, uint32_t height, uint32_t type, xm::ImagePtr& image,
+                      XMImageInfo& info, unsigned char*& pixels)
+{
+    XMImage raw = nullptr;
+    if (XMBase_CreateImage(width, height, type, 1, &raw) != XM_OK)
+        return XM_OUT_OF_MEMORY;
+    image.reset(raw);
+    XMBase_GetImageInfo(raw, &info);
+    XMBase_GetImageData(raw, &pixels);
+    return XM_OK;
+}
+
 void fillInfoFromImage(XMImage image, uint32_t format, XMImgFmtPageInfo& info)
 {
     XMImageInfo ii{};

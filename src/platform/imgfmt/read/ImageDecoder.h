@@ -97,6 +97,11 @@ int makeStartedDecoder(Input input, std::unique_ptr<Base>& decoder, int (Concret
     return XM_OK;
 }
 
+// A new image for a decoder to fill itself, with its layout and pixels.
+// Any failure to make it reads as lack of memory.
+int createImageToFill(uint32_t width, uint32_t height, uint32_t type, xm::ImagePtr& image,
+                      XMImageInfo& info, unsigned char*& pixels);
+
 // Fills the page information record from a loaded image (types, dpi).
 void fillInfoFromImage(XMImage image, uint32_t format, XMImgFmtPageInfo& info);
 

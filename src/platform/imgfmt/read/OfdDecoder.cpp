@@ -275,15 +275,12 @@ private:
 
     static int fromCanvas(const QImage& canvas, bool grey, double dpi, xm::ImagePtr& image)
     {
-        XMImage raw = nullptr;
-        if (XMBase_CreateImage(uint32_t(canvas.width()), uint32_t(canvas.height()),
-                               grey ? XM_IMAGE_GRAY : XM_IMAGE_RGB, 1, &raw) != XM_OK)
-            return XM_OUT_OF_MEMORY;
-        image.reset(raw);
         XMImageInfo ii{};
         unsigned char* out = nullptr;
-        XMBase_GetImageInfo(raw, &ii);
-        XMBase_GetImageData(raw, &out);
+        const int rc = createImageToFill(uint32_t(canvas.width()), uint32_t(canvas.height()),
+                                         grey ? XM_IMAGE_GRAY : XM_IMAGE_RGB, image, ii, out);
+        if (rc != XM_OK)
+            return rc;
         for (uint32_t y = 0; y < ii.height; ++y) {
             const auto* px = reinterpret_cast<const QRgb*>(canvas.constScanLine(int(y)));
             unsigned char* o = out + size_t(y) * ii.widthStep;
@@ -297,7 +294,7 @@ private:
                 }
             }
         }
-        XMBase_SetImageDpi(raw, uint32_t(dpi), uint32_t(dpi));
+        XMBase_SetImageDpi(image.get(), uint32_t(dpi), uint32_t(dpi));
         return XM_OK;
     }
 

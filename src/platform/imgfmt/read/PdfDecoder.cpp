@@ -166,15 +166,12 @@ private:
         QImage src = in;
         if (src.format() != QImage::Format_RGB32 && src.format() != QImage::Format_ARGB32)
             src = src.convertToFormat(QImage::Format_RGB32);
-        XMImage raw = nullptr;
-        if (XMBase_CreateImage(uint32_t(src.width()), uint32_t(src.height()), XM_IMAGE_RGB, 1,
-                               &raw) != XM_OK)
-            return XM_OUT_OF_MEMORY;
-        image.reset(raw);
         XMImageInfo ii{};
         unsigned char* out = nullptr;
-        XMBase_GetImageInfo(raw, &ii);
-        XMBase_GetImageData(raw, &out);
+        const int rc = createImageToFill(uint32_t(src.width()), uint32_t(src.height()),
+                                         XM_IMAGE_RGB, image, ii, out);
+        if (rc != XM_OK)
+            return rc;
         for (uint32_t y = 0; y < ii.height; ++y)
             packRgb(reinterpret_cast<const uint32_t*>(src.constScanLine(int(y))),
                     out + size_t(y) * ii.widthStep, ii.width);
