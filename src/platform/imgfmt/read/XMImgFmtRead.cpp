@@ -104,6 +104,14 @@ int openHandle(const char* file, Handle** reader, Open open)
     });
 }
 
+template <typename Handle> int countPages(Handle* reader, uint32_t* count)
+{
+    if (!reader || !count)
+        return XM_INVALID_ARG;
+    *count = 0;
+    return guarded([&]() -> int { return reader->decoder->pageCount(*count); });
+}
+
 template <typename Handle> int closeHandle(Handle* reader)
 {
     if (!reader)
@@ -161,10 +169,7 @@ int XMImgFmt_OpenImageReader(const char* file, uint32_t flags, XMImgReader* read
 
 int XMImgFmt_GetImagePageCount(XMImgReader reader, uint32_t* count)
 {
-    if (!reader || !count)
-        return XM_INVALID_ARG;
-    *count = 0;
-    return guarded([&]() -> int { return reader->decoder->pageCount(*count); });
+    return countPages(reader, count);
 }
 
 int XMImgFmt_LoadImageFromReader(XMImgReader reader, uint32_t page, XMImgFmtPageInfo* info,
@@ -193,10 +198,7 @@ int XMImgFmt_OpenPdfReader(const char* file, XMPdfReader* reader)
 
 int XMImgFmt_GetPdfPageCount(XMPdfReader reader, uint32_t* count)
 {
-    if (!reader || !count)
-        return XM_INVALID_ARG;
-    *count = 0;
-    return guarded([&]() -> int { return reader->decoder->pageCount(*count); });
+    return countPages(reader, count);
 }
 
 int XMImgFmt_LoadImageFromPdfReader(XMPdfReader reader, uint32_t page, float xZoom, float yZoom,
