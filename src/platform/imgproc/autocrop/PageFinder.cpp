@@ -74,14 +74,10 @@ WorkingPage reducePage(XMImage image, int maxSide)
     const int longer = int(std::max(info.width, info.height));
     const int factor = std::max(1, (longer + maxSide - 1) / maxSide);
     const cv::Mat source = info.type == XM_IMAGE_BW ? greyOf(image) : matView(image);
-    const cv::Size small(std::max(1, int(info.width) / factor),
-                         std::max(1, int(info.height) / factor));
-    if (factor > 1)
-        cv::resize(source, page.colour, small, 0, 0, cv::INTER_AREA);
-    else
-        page.colour = source.clone();
-    page.scaleX = double(info.width) / page.colour.cols;
-    page.scaleY = double(info.height) / page.colour.rows;
+    page.colour = factor > 1 ? reduceBy(source, factor) : source.clone();
+    const bool wholeBlocks = int(info.width) >= factor && int(info.height) >= factor;
+    page.scaleX = wholeBlocks ? factor : double(info.width) / page.colour.cols;
+    page.scaleY = wholeBlocks ? factor : double(info.height) / page.colour.rows;
     static const int codes[] = {
         0, 0, 0, cv::COLOR_BGR2GRAY, cv::COLOR_RGB2GRAY, cv::COLOR_BGRA2GRAY, cv::COLOR_RGBA2GRAY};
     if (page.colour.channels() == 1)

@@ -1,5 +1,7 @@
 #include "Binarizer.h"
 
+#include "ImageMat.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -89,10 +91,7 @@ cv::Mat normalizeBackground(const cv::Mat& grey, int window)
     // The background is estimated on a reduced copy: it changes slowly, and a
     // grey closing there costs a sixteenth of the full-size one.
     const int factor = std::clamp(window / 12, 1, 8);
-    cv::Mat small;
-    cv::resize(grey, small,
-               cv::Size(std::max(1, grey.cols / factor), std::max(1, grey.rows / factor)), 0, 0,
-               cv::INTER_AREA);
+    const cv::Mat small = reduceBy(grey, factor);
     const int k = oddAtLeast3(window / factor);
     const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(k, k));
     cv::Mat background;
@@ -107,7 +106,14 @@ cv::Mat normalizeBackground(const cv::Mat& grey, int window)
     const int paper = percentile(background, 0.9);
     cv::max(background, cv::Scalar(std::max(1, int(paper * 0.45))), background);
     cv::Mat full;
-    cv::resize(background, full, grey.size(), 0, 0, cv::INTER_LINEAR);
+    const cv::Size blocks(background.cols * factor, background.rows * factor);
+    if (blocks.width <= grey.cols && blocks.height <= grey.rows) {
+        cv::resize(background, full, blocks, 0, 0, cv::INTER_LINEAR);
+        cv::copyMakeBorder(full, full, 0, grey.rows - blocks.height, 0, grey.cols - blocks.width,
+                           cv::BORDER_REPLICATE);
+    } else {
+        cv::resize(background, full, grey.size(), 0, 0, cv::INTER_LINEAR);
+    }
     cv::Mat normalized;
     cv::divide(grey, full, normalized, 255.0, CV_8U);
     return normalized;

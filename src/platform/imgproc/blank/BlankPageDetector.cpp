@@ -142,13 +142,7 @@ cv::Mat reduceForBlankCheck(XMImage image, double& dpi)
         return cv::Mat();
     // Reduce before converting colour: a sixteenth of the conversion work.
     const cv::Mat source = info.type == XM_IMAGE_BW ? greyOf(image) : matView(image);
-    cv::Mat small;
-    if (factor > 1)
-        cv::resize(source, small,
-                   cv::Size(std::max(1, source.cols / factor), std::max(1, source.rows / factor)),
-                   0, 0, cv::INTER_AREA);
-    else
-        small = source;
+    const cv::Mat small = reduceBy(source, factor);
     if (small.channels() == 1)
         return small;
     static const int codes[] = {

@@ -106,6 +106,23 @@ xm::ImagePtr newImageLike(XMImage src, uint32_t width, uint32_t height, uint32_t
     return xm::ImagePtr(raw);
 }
 
+cv::Mat reduceBy(const cv::Mat& source, int factor)
+{
+    if (factor <= 1)
+        return source;
+    cv::Mat small;
+    if (source.cols < factor || source.rows < factor) {
+        cv::resize(source, small,
+                   cv::Size(std::max(1, source.cols / factor), std::max(1, source.rows / factor)),
+                   0, 0, cv::INTER_AREA);
+        return small;
+    }
+    const cv::Rect whole(0, 0, source.cols / factor * factor, source.rows / factor * factor);
+    cv::resize(source(whole), small, cv::Size(whole.width / factor, whole.height / factor), 0, 0,
+               cv::INTER_AREA);
+    return small;
+}
+
 double pageDpi(XMImage image)
 {
     uint32_t xDpi = 0, yDpi = 0;

@@ -36,6 +36,12 @@ void packBits(const cv::Mat& black, unsigned char* data, size_t widthStep);
 // A new image of the given size and type with src's resolution (or null).
 xm::ImagePtr newImageLike(XMImage src, uint32_t width, uint32_t height, uint32_t type);
 
+// Averages factor x factor blocks. The last (width % factor) columns and
+// (height % factor) rows are left out: the exact whole-block reduction is
+// several times faster than a fractional one. Pictures smaller than one
+// block shrink to a pixel.
+cv::Mat reduceBy(const cv::Mat& source, int factor);
+
 // Resolution of a page in dots per inch: the stored one when it is plausible,
 // otherwise guessed from the width as if the page were A4 portrait.
 double pageDpi(XMImage image);
