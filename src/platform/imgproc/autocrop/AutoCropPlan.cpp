@@ -158,7 +158,7 @@ AutoCropPlan planAutoCrop(XMImage image, const AutoCropRequest& request)
     plan.paperColour = paperColourOf(page, region, request.param.indent);
     plan.backgroundColour = backgroundColourOf(page, region);
     PageEdges edges;
-    if (region.found) {
+    if (region.found && (request.crop || request.deskew)) {
         const LumaSampler luma(image);
         edges = measurePageEdges(page, region, luma);
     }
