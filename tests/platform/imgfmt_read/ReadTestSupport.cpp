@@ -1,5 +1,7 @@
 #include "ReadTestSupport.h"
 
+#include <QtEndian>
+
 #include "ImageFixtures.h"
 
 #include <QFile>
@@ -164,6 +166,32 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+namespace {
+template <typename T, void (*Store)(T, void*)> QByteArray bytesOf(T v)
+{
+    QByteArray b(int(sizeof(T)), 0);
+    Store(v, b.data());
+    return b;
+}
+} // namespace
+
+QByteArray le16(uint16_t v)
+{
+    return bytesOf<uint16_t, qToLittleEndian<uint16_t>>(v);
+}
+QByteArray le32(uint32_t v)
+{
+    return bytesOf<uint32_t, qToLittleEndian<uint32_t>>(v);
+}
+QByteArray be16(uint16_t v)
+{
+    return bytesOf<uint16_t, qToBigEndian<uint16_t>>(v);
+}
+QByteArray be32(uint32_t v)
+{
+    return bytesOf<uint32_t, qToBigEndian<uint32_t>>(v);
 }
 
 } // namespace ReadTest

@@ -49,6 +49,12 @@ bool writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entr
 QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
 
+// Integers as the bytes a file format stores them in, for hand-built headers.
+QByteArray le16(uint16_t v);
+QByteArray le32(uint32_t v);
+QByteArray be16(uint16_t v);
+QByteArray be32(uint32_t v);
+
 } // namespace ReadTest
 
 #endif

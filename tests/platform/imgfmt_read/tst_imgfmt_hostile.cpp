@@ -21,25 +21,6 @@ using namespace ReadTest;
 
 namespace {
 
-QByteArray le16(uint16_t v)
-{
-    QByteArray b(2, 0);
-    qToLittleEndian(v, b.data());
-    return b;
-}
-QByteArray le32(uint32_t v)
-{
-    QByteArray b(4, 0);
-    qToLittleEndian(v, b.data());
-    return b;
-}
-QByteArray be32(uint32_t v)
-{
-    QByteArray b(4, 0);
-    qToBigEndian(v, b.data());
-    return b;
-}
-
 QByteArray pngChunk(const char* type, const QByteArray& data)
 {
     QByteArray body = QByteArray(type, 4) + data;

@@ -16,19 +16,6 @@ using namespace ReadTest;
 
 namespace {
 
-QByteArray be16(uint16_t v)
-{
-    QByteArray b(2, 0);
-    qToBigEndian(v, b.data());
-    return b;
-}
-QByteArray be32(uint32_t v)
-{
-    QByteArray b(4, 0);
-    qToBigEndian(v, b.data());
-    return b;
-}
-
 QByteArray jpegBytes(const QImage& image, int quality = 95)
 {
     QByteArray bytes;
