@@ -80,6 +80,9 @@ public:
     int setScrollSliderMinSize(int size);     // 8..64, empty only
     int setType(int type);                    // 0 horizontal strip, 1 vertical strip, 2 grid
     int setDefItemImage(const QImage* image); // empty only; null deletes
+    // The whole scroll picture set at once (XMScrollImages::fromResources()
+    // gives the program's own); empty only, like the single setters below.
+    int setScrollImages(const XMScrollImages& images);
     int setNullScrollImage(const QImage* image);
     int setHScrollImage(const QImage* image, const XMStretch& stretch = XMStretch());
     int setVScrollImage(const QImage* image, const XMStretch& stretch = XMStretch());

@@ -116,6 +116,14 @@ int XMImgThumb::setDefItemImage(const QImage* image)
     return 0;
 }
 
+int XMImgThumb::setScrollImages(const XMScrollImages& images)
+{
+    if (appearanceLocked())
+        return 1;
+    m_scrollImages = images;
+    return 0;
+}
+
 int XMImgThumb::setNullScrollImage(const QImage* image)
 {
     if (appearanceLocked())

@@ -66,6 +66,7 @@ private slots:
     void setCurrItem();
     void setters_data();
     void setters();
+    void scrollImagesWholeSet();
     void setItemFileNameReloads();
     void refreshReadsRewrittenFile();
     void loaderStoresFullSizeAndRightPicture();
@@ -380,6 +381,33 @@ void TestThumbList::setters()
     QCOMPARE(m_bar->setDefItemImage(&def), 0);
     QCOMPARE(m_bar->setDefItemImage(nullptr), 0);
     QCOMPARE(m_bar->setHScrollImage(&def), 0);
+}
+
+void TestThumbList::scrollImagesWholeSet()
+{
+    QImage groove(16, 16, QImage::Format_RGB32);
+    groove.fill(Qt::blue);
+    QImage slider(16, 40, QImage::Format_RGB32);
+    slider.fill(Qt::green);
+    const XMStretch stretch{0, 4, 16, 36};
+    XMScrollImages images;
+    images.setVScrollImage(&groove);
+    images.setVScrollSliderImage(&slider, stretch, &slider, stretch, &slider, stretch);
+    QCOMPARE(m_bar->setType(1), 0);
+    QCOMPARE(m_bar->setScrollImages(images), 0);
+    QCOMPARE(m_bar->addItems(m_pages, false), 0);
+    QCOMPARE(m_bar->setScrollImages(XMScrollImages()), 1); // listed: refused, set kept
+    QCOMPARE(m_bar->setCurrItem(0), 0);                    // slider at the top
+    const XMScrollGeometry bars = m_bar->geometry().scrollGeometry();
+    const QRect sliderRect = bars.partRect(XM_SCROLL_VSLIDER);
+    const QRect down = bars.partRect(XM_SCROLL_DOWN);
+    QVERIFY(!sliderRect.isEmpty());
+    QVERIFY(down.top() > sliderRect.bottom() + 2);
+    const QImage shot = m_bar->grab().toImage();
+    QCOMPARE(shot.pixelColor(sliderRect.center()), QColor(Qt::green));
+    QCOMPARE(shot.pixelColor(sliderRect.center().x(), sliderRect.bottom() + 2), QColor(Qt::blue));
+    // Parts the set leaves out keep their plain colours.
+    QCOMPARE(shot.pixelColor(down.center()), QColor(220, 220, 220));
 }
 
 void TestThumbList::setItemFileNameReloads()
