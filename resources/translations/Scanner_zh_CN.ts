@@ -625,6 +625,86 @@ Are you sure to close?</source>
             <source>Insert files</source>
             <translation>插入文件</translation>
         </message>
+        <message>
+            <source>Open images</source>
+            <translation>打开图像</translation>
+        </message>
+        <message>
+            <source>Insert images</source>
+            <translation>插入图像</translation>
+        </message>
+        <message>
+            <source>modified, save it?</source>
+            <translation>图像已修改，是否保存？</translation>
+        </message>
+        <message>
+            <source>Are you sure to delete selected file?</source>
+            <translation>确定要彻底删除选中的文件吗？</translation>
+        </message>
+        <message>
+            <source>These files could not be deleted:</source>
+            <translation>以下文件无法删除：</translation>
+        </message>
+        <message>
+            <source>find savePath in thumbnail</source>
+            <translation>列表中已存在同名图像</translation>
+        </message>
+        <message>
+            <source>enabling automatic saving</source>
+            <translation>启用自动保存</translation>
+        </message>
+        <message>
+            <source>cancel auto save</source>
+            <translation>取消自动保存</translation>
+        </message>
+        <message>
+            <source>save image doc failed: </source>
+            <translation>保存图像失败：</translation>
+        </message>
+        <message>
+            <source>save succeed</source>
+            <translation>保存成功</translation>
+        </message>
+        <message>
+            <source>Automatically save the edited the edited iamge when switching pictures. To cancel, uncheck the menu item: image-&gt; automatically save</source>
+            <translation>切换图片时已自动保存编辑过的图像。如需取消，请取消勾选菜单项：文件 -&gt; 自动保存</translation>
+        </message>
+        <message>
+            <source>file lost, remove it?</source>
+            <translation>文件丢失，是否删除？</translation>
+        </message>
+        <message>
+            <source>toolBar displayed</source>
+            <translation>工具栏已显示</translation>
+        </message>
+        <message>
+            <source>toolBar hidden</source>
+            <translation>工具栏已隐藏</translation>
+        </message>
+        <message>
+            <source>statusBar displayed</source>
+            <translation>状态栏已显示</translation>
+        </message>
+        <message>
+            <source>statusBar hidden</source>
+            <translation>状态栏已隐藏</translation>
+        </message>
+        <message>
+            <source>thumbnailBar enabled</source>
+            <translation>缩略图栏已显示</translation>
+        </message>
+        <message>
+            <source>thumbnailBar hidden</source>
+            <translation>缩略图栏已隐藏</translation>
+        </message>
+        <message>
+            <source>colorInfo enabled</source>
+            <translation>颜色信息已开启</translation>
+        </message>
+        <message>
+            <source>colorInfo disenabled</source>
+            <translation>颜色信息已关闭</translation>
+        </message>
     </context>
     <context>
         <name>ResultText</name>

@@ -625,6 +625,86 @@ Are you sure you want to close?</translation>
             <source>Insert files</source>
             <translation>Insert file</translation>
         </message>
+        <message>
+            <source>Open images</source>
+            <translation>Open images</translation>
+        </message>
+        <message>
+            <source>Insert images</source>
+            <translation>Insert images</translation>
+        </message>
+        <message>
+            <source>modified, save it?</source>
+            <translation>Image modified, save changes?</translation>
+        </message>
+        <message>
+            <source>Are you sure to delete selected file?</source>
+            <translation>Are you sure to delete the selected file completely?</translation>
+        </message>
+        <message>
+            <source>These files could not be deleted:</source>
+            <translation>These files could not be deleted:</translation>
+        </message>
+        <message>
+            <source>find savePath in thumbnail</source>
+            <translation>Image name already exists in the list</translation>
+        </message>
+        <message>
+            <source>enabling automatic saving</source>
+            <translation>Enable auto save</translation>
+        </message>
+        <message>
+            <source>cancel auto save</source>
+            <translation>Cancel auto save</translation>
+        </message>
+        <message>
+            <source>save image doc failed: </source>
+            <translation>Saving the image failed: </translation>
+        </message>
+        <message>
+            <source>save succeed</source>
+            <translation>Saved successfully</translation>
+        </message>
+        <message>
+            <source>Automatically save the edited the edited iamge when switching pictures. To cancel, uncheck the menu item: image-&gt; automatically save</source>
+            <translation>The edited image was saved automatically when switching pictures. To stop this, uncheck File -&gt; Auto save</translation>
+        </message>
+        <message>
+            <source>file lost, remove it?</source>
+            <translation>File lost; delete?</translation>
+        </message>
+        <message>
+            <source>toolBar displayed</source>
+            <translation>Toolbar shown</translation>
+        </message>
+        <message>
+            <source>toolBar hidden</source>
+            <translation>Toolbar hidden</translation>
+        </message>
+        <message>
+            <source>statusBar displayed</source>
+            <translation>Status bar shown</translation>
+        </message>
+        <message>
+            <source>statusBar hidden</source>
+            <translation>Status bar hidden</translation>
+        </message>
+        <message>
+            <source>thumbnailBar enabled</source>
+            <translation>Thumbnail bar shown</translation>
+        </message>
+        <message>
+            <source>thumbnailBar hidden</source>
+            <translation>Thumbnail bar hidden</translation>
+        </message>
+        <message>
+            <source>colorInfo enabled</source>
+            <translation>Colour information on</translation>
+        </message>
+        <message>
+            <source>colorInfo disenabled</source>
+            <translation>Colour information off</translation>
+        </message>
     </context>
     <context>
         <name>ResultText</name>

@@ -8,10 +8,16 @@
 #define TALOMA_MAINWINDOW_H
 
 #include "ActionState.h"
+#include "Dialog_FullScreen.h"
+#include "WriteSettings.h"
+#include "XMBase.h"
+#include "XMImgFmt.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QMenu;
@@ -45,6 +51,31 @@ public:
     void on_viewerScale(double scale);
     void on_viewerMousePos(int x, int y);
 
+    // The image list's reports and the requests of the thumbnail bar, the
+    // viewer and the page-number field (connected in the constructor).
+    void on_currItemChanged(int index);
+    void on_itemCountChanged(int count);
+    void on_itemDoubleClicked(int index);
+    void on_viewerDblClick();
+    void on_thumbContextMenu(int index);
+    void on_thumbDrop(const QObject* source, const QStringList& fileNames, int pos);
+    void on_viewerDrop(const QObject* source, const QStringList& fileNames);
+    void on_multiPageLineEditFinished();
+    void on_act_moveTo_triggered();
+    void on_act_thumbGrid_triggered(bool checked);
+
+    // What the window shows, for the status bar, the editing commands and
+    // tests.
+    QString currentFileName() const { return m_currFileName; }
+    int currentIndex() const { return m_currIndex; }
+    int pageCount() const { return m_pageCount; }
+    int currentPage() const { return m_currPage; }
+    bool isModified() const { return m_modified; }
+    bool isAutoSave() const { return m_autoSave; }
+    // The editing commands call this after changing the shown page.
+    void setModified(bool modified);
+    Dialog_FullScreen* fullScreenDialog() const { return m_fullScreen; }
+
     // Application and brand names sent with every service report.
     static const char* appName() { return "Scanner"; }
     static const char* brandName() { return "Taloma"; }
@@ -57,6 +88,42 @@ protected:
 
 private slots:
     void on_act_exit_triggered();
+
+    // Opening, closing, deleting and ordering items.
+    void on_act_open_triggered();
+    void on_act_insert_triggered();
+    void on_act_closeFile_triggered();
+    void on_act_closeAll_triggered();
+    void on_act_deleteFile_triggered();
+    void on_act_sortPages_triggered();
+
+    // Moving between items and between the pages of the current file.
+    void on_act_first_triggered();
+    void on_act_last_triggered();
+    void on_act_next_triggered();
+    void on_act_previous_triggered();
+    void on_act_openPageNum_triggered();
+    void on_act_firstPage_triggered();
+    void on_act_lastPage_triggered();
+    void on_act_nextPage_triggered();
+    void on_act_previousPage_triggered();
+
+    // Saving.
+    void on_act_save_triggered();
+    void on_act_saveAs_triggered();
+    void on_act_autoSave_triggered();
+
+    // View commands.
+    void on_act_fullscreen_triggered();
+    void on_act_fitWindowSize_triggered();
+    void on_act_fitWindowWidth_triggered();
+    void on_act_realSize_triggered();
+    void on_act_zoomIn_triggered();
+    void on_act_zoomOut_triggered();
+    void on_act_toolBar_triggered(bool checked);
+    void on_act_statusBar_triggered(bool checked);
+    void on_act_thumbnailBar_triggered(bool checked);
+    void on_act_colorInfo_triggered(bool checked);
 
 private:
     friend class TestMainWindow;
@@ -82,6 +149,34 @@ private:
     // Closing.
     QStringList itemFiles() const;
     bool confirmClose(bool unsaved);
+
+    // Showing items and pages (MainWindowShow.cpp).
+    void leaveEditedPage(int newIndex);
+    void showItem(int index);
+    void showCurrentPage();
+    void clearShownPage();
+    void updateImageSizeDisplay();
+    void offerRemovalOfLostFile(int index);
+    bool editedSinglePageShown() const;
+    void setCurrentPage(int page);
+
+    // Closing and deleting items (MainWindowListEdit.cpp).
+    std::vector<int> selectedIndices() const;
+    void askToSaveShownPage();
+    void openFiles(bool insert, const QString& caption);
+    void deleteItemFiles(const std::vector<int>& indices);
+
+    // Saving (MainWindowSave.cpp).
+    bool saveCachePage(XMImage image);
+    bool saveOwnFile(XMImage image);
+    int writeToTarget(XMImage image, const ImageSaveInfo& info, bool ocr, const QString& target);
+    bool isListed(const QString& fileName) const;
+    int indexOfShownItem() const;
+    void reportSaveFailure(int code);
+    void reportSaveSuccess();
+
+    // Full screen (MainWindowViewCommands.cpp).
+    void exitFullScreen();
 
     // The base layer keeps its crash handler for the whole process; the
     // handler reaches this window only while it exists.
@@ -111,15 +206,22 @@ private:
     QAction* m_pageNumAction = nullptr;
     Widget_StatusBar* m_statusBar = nullptr;
 
+    QString m_currFileName;
     int m_currIndex = -1;
     int m_pageCount = 0;
     int m_currPage = -1;
     bool m_modified = false;
     bool m_autoSave = false;
+    bool m_savingOnSwitch = false;
+    // What the save dialog last chose for a scanned page; the next one opens
+    // in the same folder.
+    QString m_rememberedSavePath;
+    bool m_rememberedOcr = false;
+    WriteSettings m_rememberedWrite;
     bool m_scanning = false;
     bool m_askBeforeClosing = true;
     bool m_sideBarPending = false;
-    QWidget* m_fullScreen = nullptr;
+    QPointer<Dialog_FullScreen> m_fullScreen;
 };
 
 #endif

@@ -78,6 +78,8 @@ void MainWindow::buildPageNumberField()
     m_pageNumEdit->setFixedWidth(100);
     m_pageNumEdit->setAlignment(Qt::AlignCenter);
     m_pageNumAction = ui->toolBar->insertWidget(ui->act_nextPage, m_pageNumEdit);
+    connect(m_pageNumEdit, &QLineEdit::editingFinished, this,
+            &MainWindow::on_multiPageLineEditFinished);
 }
 
 void MainWindow::buildStatusBar()
@@ -92,8 +94,15 @@ void MainWindow::wireViewAndThumbnails()
 {
     connect(m_view, &XMImgView::scaleChanged, this, &MainWindow::on_viewerScale);
     connect(m_view, &XMImgView::mousePos, this, &MainWindow::on_viewerMousePos);
-    connect(m_thumb, &XMImgThumb::itemSelectingChanged, this,
-            &MainWindow::on_itemSelectingChanged);
+    connect(m_view, &XMImgView::drop, this, &MainWindow::on_viewerDrop);
+    connect(m_view, &XMImgView::doubleClicked, this, &MainWindow::on_viewerDblClick);
+    connect(m_thumb, &XMImgThumb::itemCountChanged, this, &MainWindow::on_itemCountChanged);
+    connect(m_thumb, &XMImgThumb::itemSelectingChanged, this, &MainWindow::on_itemSelectingChanged);
+    connect(m_thumb, &XMImgThumb::currItemChanged, this, &MainWindow::on_currItemChanged);
+    connect(m_thumb, &XMImgThumb::itemDoubleClicked, this, &MainWindow::on_itemDoubleClicked);
+    connect(m_thumb, QOverload<int>::of(&XMImgThumb::contextMenuEvent), this,
+            &MainWindow::on_thumbContextMenu);
+    connect(m_thumb, &XMImgThumb::drop, this, &MainWindow::on_thumbDrop);
     configureViewer();
     configureThumbnails();
 }
@@ -106,6 +115,8 @@ void MainWindow::buildThumbContextMenu()
     m_actThumbGrid->setChecked(false);
     m_actMoveTo = new QAction(tr("Move To..."), this);
     m_actMoveTo->setObjectName(QString::fromLatin1(ActionState::moveToAction()));
+    connect(m_actThumbGrid, &QAction::triggered, this, &MainWindow::on_act_thumbGrid_triggered);
+    connect(m_actMoveTo, &QAction::triggered, this, &MainWindow::on_act_moveTo_triggered);
 
     m_thumbMenu = new QMenu(this);
     m_thumbMenu->addActions(

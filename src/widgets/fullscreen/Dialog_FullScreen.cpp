@@ -1,7 +1,7 @@
 #include "Dialog_FullScreen.h"
 #include "ui_Dialog_FullScreen.h"
 
-#include "FullScreenPages.h"
+#include "PageFiles.h"
 #include "XMBase.h"
 #include "XMImgView.h"
 
@@ -122,14 +122,14 @@ bool Dialog_FullScreen::isFading() const
 
 void Dialog_FullScreen::readPageCount()
 {
-    m_nav.setPageCount(FullScreenPages::pageCount(m_currentFile));
+    m_nav.setPageCount(PageFiles::pageCount(m_currentFile));
 }
 
 void Dialog_FullScreen::showPage()
 {
     xm::ImagePtr image;
     if (m_nav.hasPage())
-        image = FullScreenPages::loadPage(m_currentFile, m_nav.pageIndex());
+        image = PageFiles::loadPage(m_currentFile, m_nav.pageIndex());
     if (image) {
         ui->view->setImage(image.get());
     } else {

@@ -1,10 +1,10 @@
-#include "FullScreenPages.h"
+#include "PageFiles.h"
 
 #include "XMImgFmt.h"
 
 #include <QFile>
 
-namespace FullScreenPages {
+namespace PageFiles {
 
 namespace {
 
@@ -61,4 +61,4 @@ xm::ImagePtr loadPage(const QString& path, int page)
     return loadOtherPage(file, page);
 }
 
-} // namespace FullScreenPages
+} // namespace PageFiles

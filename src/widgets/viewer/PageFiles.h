@@ -1,13 +1,13 @@
-// Reading the pages the full-screen view shows, straight from the files.
-// Thread-safe (no shared state); the view calls them on the GUI thread.
-#ifndef TALOMA_FULLSCREENPAGES_H
-#define TALOMA_FULLSCREENPAGES_H
+// Reading one page of an image-list file straight from disk, as the viewer
+// and the full-screen view show it. Thread-safe (no shared state).
+#ifndef TALOMA_PAGEFILES_H
+#define TALOMA_PAGEFILES_H
 
 #include "XMHandles.h"
 
 #include <QString>
 
-namespace FullScreenPages {
+namespace PageFiles {
 
 // The resolution PDF pages are rendered at.
 constexpr int kPdfDpi = 200;
@@ -20,6 +20,6 @@ int pageCount(const QString& path);
 // the generic reader as stored.
 xm::ImagePtr loadPage(const QString& path, int page);
 
-} // namespace FullScreenPages
+} // namespace PageFiles
 
 #endif

@@ -1,0 +1,195 @@
+// Changing the image list: opening and inserting files, closing and deleting
+// items, moving and sorting them, the thumbnail context menu and drops. The
+// thumbnail bar does the change and reports the new count and current item,
+// which the show slots follow.
+#include "MainWindow.h"
+
+#include "Dialog_MoveTo.h"
+#include "Widget_StatusBar.h"
+#include "XMImgThumb.h"
+#include "XMImgView.h"
+
+#include <algorithm>
+
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace {
+
+const char* const kOpenFilter =
+    "(*.jpg *.jpeg *.png *.bmp *.ppm *.pgm *.pbm *.pdf *.tif *.tiff *.ofd *.gif)";
+
+} // namespace
+
+void MainWindow::on_act_open_triggered()
+{
+    openFiles(false, tr("Open images"));
+}
+
+void MainWindow::on_act_insert_triggered()
+{
+    openFiles(true, tr("Insert images"));
+}
+
+void MainWindow::on_itemDoubleClicked(int)
+{
+    on_act_open_triggered();
+}
+
+void MainWindow::on_viewerDblClick()
+{
+    on_act_open_triggered();
+}
+
+void MainWindow::openFiles(bool insert, const QString& caption)
+{
+    if (m_scanning)
+        return;
+    const QStringList files = QFileDialog::getOpenFileNames(nullptr, caption, QString(),
+                                                            QString::fromLatin1(kOpenFilter));
+    if (insert && m_currIndex != -1)
+        m_thumb->insertItems(files, m_currIndex, false, true);
+    else
+        m_thumb->addItems(files, true);
+}
+
+std::vector<int> MainWindow::selectedIndices() const
+{
+    std::vector<int> indices;
+    int count = 0;
+    m_thumb->getItemCount(&count);
+    for (int i = 0; i < count; ++i) {
+        bool selected = false;
+        if (m_thumb->getItemSelecting(i, &selected) == XM_OK && selected)
+            indices.push_back(i);
+    }
+    return indices;
+}
+
+void MainWindow::askToSaveShownPage()
+{
+    if (!editedSinglePageShown())
+        return;
+    const auto answer = QMessageBox::question(this, tr("Question"), tr("modified, save it?"),
+                                              QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes) {
+        on_act_save_triggered();
+        return;
+    }
+    m_modified = false;
+    on_itemSelectingChanged();
+}
+
+void MainWindow::on_act_closeFile_triggered()
+{
+    if (m_scanning)
+        return;
+    const std::vector<int> indices = selectedIndices();
+    if (indices.empty())
+        return;
+    if (std::find(indices.begin(), indices.end(), m_currIndex) != indices.end())
+        askToSaveShownPage();
+    m_thumb->removeItems(indices, 0);
+}
+
+void MainWindow::on_act_closeAll_triggered()
+{
+    if (m_scanning)
+        return;
+    m_rememberedSavePath.clear();
+    int count = 0;
+    m_thumb->getItemCount(&count);
+    if (count == 0)
+        return;
+    askToSaveShownPage();
+    m_thumb->removeAllItems(0);
+}
+
+void MainWindow::on_act_deleteFile_triggered()
+{
+    if (m_scanning)
+        return;
+    const std::vector<int> indices = selectedIndices();
+    if (indices.empty())
+        return;
+    if (std::find(indices.begin(), indices.end(), m_currIndex) != indices.end())
+        askToSaveShownPage();
+    const auto answer =
+        QMessageBox::question(this, tr("tips"), tr("Are you sure to delete selected file?"),
+                              QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        deleteItemFiles(indices);
+}
+
+// Deletes the files first and takes out of the list only the items whose
+// file is gone: an item whose file could not be deleted stays listed, and
+// the operator is told which files remain.
+void MainWindow::deleteItemFiles(const std::vector<int>& indices)
+{
+    std::vector<int> removed;
+    QStringList kept;
+    for (int index : indices) {
+        QString name;
+        m_thumb->getItemFileName(index, &name);
+        if (QFile::remove(name) || !QFileInfo::exists(name))
+            removed.push_back(index);
+        else
+            kept << QDir::toNativeSeparators(name);
+    }
+    if (!removed.empty())
+        m_thumb->removeItems(removed, 0);
+    if (!kept.isEmpty()) {
+        const QString text = tr("These files could not be deleted:") + QLatin1Char('\n') +
+                             kept.join(QLatin1Char('\n'));
+        m_statusBar->setStatusInfo(text, true);
+        QMessageBox::critical(this, tr("tips"), text);
+    }
+}
+
+void MainWindow::on_act_moveTo_triggered()
+{
+    int count = 0;
+    m_thumb->getItemCount(&count);
+    Dialog_MoveTo dialog(count, m_currIndex >= 0 ? m_currIndex : 0, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QStringList names;
+    for (int index : selectedIndices()) {
+        QString name;
+        m_thumb->getItemFileName(index, &name);
+        names << name;
+    }
+    m_thumb->moveItemsTo(names, dialog.index());
+}
+
+void MainWindow::on_act_sortPages_triggered()
+{
+    if (!m_scanning)
+        m_thumb->sortItems();
+}
+
+void MainWindow::on_thumbContextMenu(int index)
+{
+    XMBase_WriteInfo(1, "thumbnail menu index=%d", index);
+    m_thumbMenu->popup(QCursor::pos());
+    XMBase_WriteInfo(1, "show menu");
+}
+
+void MainWindow::on_thumbDrop(const QObject* source, const QStringList& fileNames, int pos)
+{
+    if (source == m_thumb)
+        m_thumb->moveItems(fileNames, pos);
+    else
+        m_thumb->insertItems(fileNames, pos, false, true);
+}
+
+void MainWindow::on_viewerDrop(const QObject* source, const QStringList& fileNames)
+{
+    if (source != m_thumb)
+        m_thumb->addItems(fileNames, true);
+}

@@ -1,0 +1,148 @@
+// Showing the current item and page: following the thumbnail bar's current
+// item, loading the page afresh from its file, and offering to save an
+// edited single-page image before another one replaces it.
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "Dialog_SaveMessageBox.h"
+#include "ListNavigation.h"
+#include "PageFiles.h"
+#include "Widget_StatusBar.h"
+#include "XMImgThumb.h"
+#include "XMImgView.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+void MainWindow::on_currItemChanged(int index)
+{
+    leaveEditedPage(index);
+    if (index < 0)
+        clearShownPage();
+    else
+        showItem(index);
+    int count = 0;
+    m_thumb->getItemCount(&count);
+    m_statusBar->setPageInfo(count, m_currIndex);
+    updateImageSizeDisplay();
+    on_itemSelectingChanged();
+}
+
+void MainWindow::on_itemCountChanged(int count)
+{
+    m_statusBar->setPageInfo(count, m_currIndex);
+    on_itemSelectingChanged();
+}
+
+bool MainWindow::editedSinglePageShown() const
+{
+    XMImage shown = nullptr;
+    const bool hasImage = m_view->getImage(&shown) == XM_OK && shown;
+    return hasImage && m_modified && m_currIndex != -1 && m_pageCount == 1;
+}
+
+void MainWindow::leaveEditedPage(int newIndex)
+{
+    if (!editedSinglePageShown())
+        return;
+    QString newName;
+    if (newIndex >= 0)
+        m_thumb->getItemFileName(newIndex, &newName);
+    if (newName == m_currFileName)
+        return;
+    if (m_autoSave) {
+        m_statusBar->setStatusInfo(
+            tr("Automatically save the edited the edited iamge when switching pictures. To "
+               "cancel, uncheck the menu item: image-> automatically save"),
+            false);
+    } else {
+        Dialog_SaveMessageBox box(this);
+        const bool accepted = box.exec() == QDialog::Accepted;
+        if (!accepted || box.getChoice() == Dialog_SaveMessageBox::DoNotSave)
+            return;
+        if (box.getChoice() == Dialog_SaveMessageBox::SaveAndStopAsking) {
+            // For this run only: the stored setting stays as the menu left it.
+            m_autoSave = true;
+            ui->act_autoSave->setChecked(true);
+        }
+    }
+    m_savingOnSwitch = true;
+    on_act_save_triggered();
+    m_savingOnSwitch = false;
+}
+
+void MainWindow::clearShownPage()
+{
+    m_currFileName.clear();
+    m_currIndex = -1;
+    m_pageCount = 0;
+    m_currPage = -1;
+    m_view->clearImage();
+    m_statusBar->setMousePos(0, 0);
+    m_modified = false;
+}
+
+void MainWindow::showItem(int index)
+{
+    m_currIndex = index;
+    const QString oldName = m_currFileName;
+    QString name;
+    m_thumb->getItemFileName(index, &name);
+    m_currFileName = name;
+    if (name == oldName)
+        return;
+    m_pageCount = PageFiles::pageCount(name);
+    m_currPage = 0;
+    showCurrentPage();
+    XMImage shown = nullptr;
+    const bool loaded = m_view->getImage(&shown) == XM_OK && shown;
+    if (!loaded && !QFileInfo(name).isFile())
+        offerRemovalOfLostFile(index);
+}
+
+void MainWindow::offerRemovalOfLostFile(int index)
+{
+    const auto answer = QMessageBox::question(this, tr("Question"), tr("file lost, remove it?"),
+                                              QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        m_thumb->removeItem(index, 0);
+}
+
+void MainWindow::showCurrentPage()
+{
+    xm::ImagePtr image = PageFiles::loadPage(m_currFileName, m_currPage);
+    if (image) {
+        m_view->setImage(image.get());
+        m_sideBarPending = false;
+    } else {
+        m_view->clearImage();
+        m_statusBar->setMousePos(0, 0);
+    }
+    m_modified = false;
+    updateImageSizeDisplay();
+    on_itemSelectingChanged();
+}
+
+void MainWindow::updateImageSizeDisplay()
+{
+    XMImage shown = nullptr;
+    XMImageInfo info{};
+    if (m_view->getImage(&shown) != XM_OK || !shown || XMBase_GetImageInfo(shown, &info) != XM_OK)
+        info = XMImageInfo{};
+    m_statusBar->setImageSize(int(info.width), int(info.height),
+                              ListNavigation::bitsPerPixelForType(info.type));
+}
+
+void MainWindow::setCurrentPage(int page)
+{
+    if (page < 0)
+        return;
+    m_currPage = page;
+    showCurrentPage();
+}
+
+void MainWindow::setModified(bool modified)
+{
+    m_modified = modified;
+    on_itemSelectingChanged();
+}
