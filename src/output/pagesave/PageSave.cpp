@@ -49,6 +49,22 @@ uint32_t tiffCompressionOf(const QString& file)
     return rc == XM_OK && info.compression != 0 ? info.compression : 5;
 }
 
+uint32_t tiffRewriteCompression(uint32_t stored)
+{
+    switch (stored) {
+    case 1:     // none
+    case 3:     // CCITT Group 3
+    case 4:     // CCITT Group 4
+    case 5:     // LZW
+    case 7:     // JPEG
+    case 8:     // Deflate
+    case 32773: // PackBits
+        return stored;
+    default:
+        return 5;
+    }
+}
+
 TiffSaveInfo tiffRewriteInfo(XMImage image, uint32_t compression)
 {
     uint32_t xDpi = 0, yDpi = 0;
@@ -69,8 +85,10 @@ int rewriteOwnFile(XMImage image, const QString& file)
     const QByteArray name = QFile::encodeName(file);
     uint32_t type = 0;
     XMImgFmt_GetImgFmtTypeFromFileName(name.constData(), &type);
-    if (type == XM_FMT_TIFF)
-        return writeTiff(image, name, tiffRewriteInfo(image, tiffCompressionOf(file)));
+    if (type == XM_FMT_TIFF) {
+        const uint32_t compression = tiffRewriteCompression(tiffCompressionOf(file));
+        return writeTiff(image, name, tiffRewriteInfo(image, compression));
+    }
     return XMImgFmt_SaveImage(image, 0, nullptr, name.constData());
 }
 

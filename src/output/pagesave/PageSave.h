@@ -19,12 +19,19 @@ namespace PageSave {
 // cannot be read.
 uint32_t tiffCompressionOf(const QString& file);
 
+// The compression a rewrite uses for a file stored with `stored`: the same
+// where the writers produce it, otherwise LZW, so that an edit of a file
+// another program compressed differently (ZSTD, LZMA, ...) can still be
+// saved, and without loss.
+uint32_t tiffRewriteCompression(uint32_t stored);
+
 // The TIFF record that rewrites a page as its file was: the file's own
 // compression, JPEG quality 80, resolution in inch from the image.
 TiffSaveInfo tiffRewriteInfo(XMImage image, uint32_t compression);
 
-// Rewrites the page into its own file: a TIFF keeps its compression and the
-// image's resolution, every other format takes the library's defaults.
+// Rewrites the page into its own file: a TIFF keeps its compression (as far
+// as tiffRewriteCompression allows) and takes the image's resolution, every
+// other format takes the library's defaults.
 int rewriteOwnFile(XMImage image, const QString& file);
 
 // Writes the page into target with the given parameters, or, with ocr, as
