@@ -87,7 +87,9 @@ void MainWindow::on_multiPageLineEditFinished()
 {
     if (m_currIndex >= 0 && m_pageCount >= 1) {
         const int page = ListNavigation::pageFromField(m_pageNumEdit->text(), m_pageCount);
-        if (page >= 0) {
+        // The field also finishes when it merely loses the focus: the page on
+        // screen, perhaps turned or adjusted for "Save as", stays as it is.
+        if (page >= 0 && page != m_currPage) {
             setCurrentPage(page);
             return; // showing the page ran the refresh
         }

@@ -56,6 +56,10 @@ void MainWindow::leaveEditedPage(int newIndex)
                "cancel, uncheck the menu item: image-> automatically save"),
             false);
     } else {
+        // A click on a thumbnail switches items from inside the bar's mouse
+        // press; the box takes the release, so the bar would stay in its
+        // press state and refuse every later list operation.
+        m_thumb->clearHover();
         Dialog_SaveMessageBox box(this);
         const bool accepted = box.exec() == QDialog::Accepted;
         if (!accepted || box.getChoice() == Dialog_SaveMessageBox::DoNotSave)
@@ -102,6 +106,9 @@ void MainWindow::showItem(int index)
 
 void MainWindow::offerRemovalOfLostFile(int index)
 {
+    // As for the save prompt: the bar must not be left holding a press, or it
+    // refuses the removal.
+    m_thumb->clearHover();
     const auto answer = QMessageBox::question(this, tr("Question"), tr("file lost, remove it?"),
                                               QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
