@@ -106,13 +106,20 @@ void MainWindow::showItem(int index)
 
 void MainWindow::offerRemovalOfLostFile(int index)
 {
+    QString lost;
+    m_thumb->getItemFileName(index, &lost);
     // As for the save prompt: the bar must not be left holding a press, or it
     // refuses the removal.
     m_thumb->clearHover();
     const auto answer = QMessageBox::question(this, tr("Question"), tr("file lost, remove it?"),
                                               QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        m_thumb->removeItem(index, 0);
+    if (answer != QMessageBox::Yes)
+        return;
+    // Scanned pages may have arrived while the question was open, so the
+    // item is looked up again by its file.
+    const int now = itemFiles().indexOf(lost);
+    if (now >= 0)
+        m_thumb->removeItem(now, 0);
 }
 
 void MainWindow::showCurrentPage()

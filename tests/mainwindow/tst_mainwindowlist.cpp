@@ -597,36 +597,50 @@ void TestMainWindowList::unreadableFileShowsEmptyViewer()
 void TestMainWindowList::lostFileOffersRemoval_data()
 {
     QTest::addColumn<int>("button");
-    QTest::newRow("yes removes the item") << int(QMessageBox::Yes);
-    QTest::newRow("no keeps it") << int(QMessageBox::No);
+    QTest::addColumn<bool>("pageArrives");
+    QTest::newRow("yes removes the item") << int(QMessageBox::Yes) << false;
+    QTest::newRow("no keeps it") << int(QMessageBox::No) << false;
+    // A scanned page is put in front while the question is open.
+    QTest::newRow("yes, a page arrives meanwhile") << int(QMessageBox::Yes) << true;
+    QTest::newRow("no, a page arrives meanwhile") << int(QMessageBox::No) << true;
 }
 
 void TestMainWindowList::lostFileOffersRemoval()
 {
     QFETCH(int, button);
+    QFETCH(bool, pageArrives);
     const QString kept = copyOf("grey.png"), lost = copyOf("other.png");
+    const QString arrived = copyOf("third.png");
     MainWindow w("english");
     w.show();
     QCOMPARE(thumb(w)->addItems({kept, lost}, false), 0);
     QCOMPARE(thumb(w)->setCurrItem(0), 0);
     QVERIFY(QFile::remove(lost));
     ModalDialogAnswerer answer(static_cast<QMessageBox::StandardButton>(button));
+    if (pageArrives)
+        answer.onShown([&w, arrived](QWidget*) {
+            QCOMPARE(thumb(w)->insertItems({arrived}, 0, false, false), 0);
+        });
     trigger(w, "act_next");
     QVERIFY(answer.answered());
     QCOMPARE(answer.title(), QStringLiteral("Question"));
     QCOMPARE(answer.text(), QStringLiteral("File lost; delete?"));
+    QStringList expected{kept, lost};
+    if (pageArrives)
+        expected.prepend(arrived);
     if (button == QMessageBox::Yes) {
-        QCOMPARE(items(w), QStringList{kept});
+        expected.removeOne(lost);
+        QCOMPARE(items(w), expected);
         verifyNothingShown(w);
-        QCOMPARE(status(w)->pageText(), QStringLiteral("0/1"));
+        QCOMPARE(status(w)->pageText(), QStringLiteral("0/%1").arg(expected.size()));
     } else {
-        QCOMPARE(items(w), (QStringList{kept, lost}));
-        QCOMPARE(w.currentIndex(), 1);
+        QCOMPARE(items(w), expected);
+        QCOMPARE(w.currentIndex(), expected.indexOf(lost));
         QCOMPARE(w.currentFileName(), lost);
         QCOMPARE(w.pageCount(), 0);
         QCOMPARE(status(w)->sizeText(), QStringLiteral("0*0*0"));
     }
-    QVERIFY(QFile::exists(kept));
+    QVERIFY(QFile::exists(kept) && QFile::exists(arrived));
 }
 
 // ---- Leaving an edited page ------------------------------------------------------------------
