@@ -183,6 +183,7 @@ private slots:
     void switchingItemsStartsAtPageZero();
     void statusBarFollowsCountAndIndex();
     void emptyListClearsTheShownPage();
+    void unreadableFileShowsEmptyViewer_data();
     void unreadableFileShowsEmptyViewer();
     void lostFileOffersRemoval_data();
     void lostFileOffersRemoval();
@@ -198,11 +199,13 @@ private slots:
     void nextAndPreviousWithoutCurrentItem();
     void jumpDialogStartsAtFirstItem();
 
-    void closeSelectedKeepsFiles();
+    void closeSelected_data();
+    void closeSelected();
     void deleteSelected_data();
     void deleteSelected();
     void undeletableFileStaysListed_data();
     void undeletableFileStaysListed();
+    void closeAllClearsListWithoutTouchingFiles_data();
     void closeAllClearsListWithoutTouchingFiles();
 
     void moveToMovesSelectedItems();
@@ -267,6 +270,14 @@ void TestMainWindowList::initTestCase()
     QFile broken(m_master + "broken.jpg");
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write(QByteArray::fromHex("ffd8ffe000104a46494600") + QByteArray(300, '\x5a'));
+    broken.close();
+    QFile pdf(m_master + "broken.pdf");
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n%%EOF\n");
+    pdf.close();
+    QFile tiff(m_master + "broken.tif");
+    QVERIFY(tiff.open(QIODevice::WriteOnly));
+    tiff.write(QByteArray::fromHex("49492a0008000000"));
 }
 
 void TestMainWindowList::init()
@@ -571,12 +582,23 @@ void TestMainWindowList::emptyListClearsTheShownPage()
     QVERIFY(QFile::exists(tiff) && QFile::exists(png));
 }
 
+void TestMainWindowList::unreadableFileShowsEmptyViewer_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("JPEG without a picture") << "broken.jpg";
+    QTest::newRow("PDF without pages") << "broken.pdf";
+    QTest::newRow("TIFF header only") << "broken.tif";
+}
+
 void TestMainWindowList::unreadableFileShowsEmptyViewer()
 {
-    const QString good = copyOf("grey.png"), broken = copyOf("broken.jpg");
+    QFETCH(QString, fixture);
+    const QString good = copyOf("grey.png"), broken = copyOf(fixture);
+    const QByteArray before = digestOf(broken);
     MainWindow w("english");
     w.show();
     QCOMPARE(thumb(w)->addItems({good, broken}, false), 0);
+    QCOMPARE(items(w), (QStringList{good, broken}));
     QCOMPARE(thumb(w)->setCurrItem(0), 0);
     DialogSentinel sentinel;
     trigger(w, "act_next");
@@ -589,9 +611,15 @@ void TestMainWindowList::unreadableFileShowsEmptyViewer()
     viewer(w)->getImage(&shown);
     QVERIFY(!shown);
     QCOMPARE(status(w)->sizeText(), QStringLiteral("0*0*0"));
+    QCOMPARE(status(w)->pageText(), QStringLiteral("2/2"));
+    QVERIFY(!pageFieldShown(w));
     QVERIFY(!w.findChild<QAction*>("act_save")->isEnabled());
     QVERIFY(!w.findChild<QAction*>("act_90Left")->isEnabled());
+    QVERIFY(!w.findChild<QAction*>("act_nextPage")->isEnabled());
     QCOMPARE(items(w), (QStringList{good, broken}));
+    QCOMPARE(digestOf(broken), before);
+    trigger(w, "act_first");
+    QCOMPARE(status(w)->sizeText(), QStringLiteral("90*60*8"));
 }
 
 void TestMainWindowList::lostFileOffersRemoval_data()
@@ -849,26 +877,47 @@ void TestMainWindowList::jumpDialogStartsAtFirstItem()
 
 // ---- Closing and deleting --------------------------------------------------------------------
 
-void TestMainWindowList::closeSelectedKeepsFiles()
+void TestMainWindowList::closeSelected_data()
 {
+    QTest::addColumn<bool>("currentSelected");
+    QTest::newRow("the edited page among them") << true;
+    QTest::newRow("the edited page not among them") << false;
+}
+
+// Closing asks about the edited page only when the page itself goes; the
+// files stay on disk either way.
+void TestMainWindowList::closeSelected()
+{
+    QFETCH(bool, currentSelected);
     const QString a = copyOf("colour.jpg"), b = copyOf("grey.png"), c = copyOf("other.png");
-    const QByteArray cBefore = digestOf(c);
+    QList<QByteArray> before{digestOf(a), digestOf(b), digestOf(c)};
     MainWindow w("english");
     w.show();
     QCOMPARE(thumb(w)->addItems({a}, true), 0);
-    // Inserted items come selected, the last one current.
-    QCOMPARE(thumb(w)->addItems({b, c}, true), 0);
-    QCOMPARE(w.currentFileName(), c);
+    // Inserted items come selected; made current, the last one is shown.
+    QCOMPARE(thumb(w)->addItems({b, c}, currentSelected), 0);
+    const QString shown = currentSelected ? c : a;
+    QCOMPARE(w.currentFileName(), shown);
     edit(w);
-    ModalDialogAnswerer answer(QMessageBox::No);
-    trigger(w, "act_closeFile");
-    QVERIFY(answer.answered());
-    QCOMPARE(answer.title(), QStringLiteral("Question"));
-    QCOMPARE(answer.text(), QStringLiteral("Image modified, save changes?"));
+    if (currentSelected) {
+        ModalDialogAnswerer answer(QMessageBox::No);
+        trigger(w, "act_closeFile");
+        QVERIFY(answer.answered());
+        QCOMPARE(answer.title(), QStringLiteral("Question"));
+        QCOMPARE(answer.text(), QStringLiteral("Image modified, save changes?"));
+        verifyNothingShown(w);
+    } else {
+        DialogSentinel sentinel;
+        trigger(w, "act_closeFile");
+        QCOMPARE(sentinel.seen(), QStringList());
+        QCOMPARE(w.currentFileName(), a);
+        QCOMPARE(w.currentIndex(), 0);
+        QVERIFY(w.isModified());
+        QCOMPARE(shownInfo(w).width, 80u);
+    }
     QCOMPARE(items(w), QStringList{a});
-    verifyNothingShown(w);
-    QVERIFY(QFile::exists(a) && QFile::exists(b));
-    QCOMPARE(digestOf(c), cBefore);
+    QCOMPARE(status(w)->pageText(), QStringLiteral("%1/1").arg(currentSelected ? 0 : 1));
+    QCOMPARE((QList<QByteArray>{digestOf(a), digestOf(b), digestOf(c)}), before);
 }
 
 void TestMainWindowList::deleteSelected_data()
@@ -970,21 +1019,44 @@ void TestMainWindowList::undeletableFileStaysListed()
     QVERIFY(status(w)->statusText().contains(stuck));
 }
 
+void TestMainWindowList::closeAllClearsListWithoutTouchingFiles_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("a page of a PDF") << "two.pdf" << false;
+    QTest::newRow("an edited page of a PDF") << "two.pdf" << true;
+    QTest::newRow("an edited image") << "grey.png" << true;
+}
+
 void TestMainWindowList::closeAllClearsListWithoutTouchingFiles()
 {
-    const QStringList files{copyOf("colour.jpg"), copyOf("three.tif"), copyOf("two.pdf")};
+    QFETCH(QString, shown);
+    QFETCH(bool, edited);
+    const QStringList files{copyOf("colour.jpg"), copyOf("three.tif"), copyOf(shown)};
     QList<QByteArray> before;
     for (const QString& f : files)
         before << digestOf(f);
     MainWindow w("english");
     w.show();
     QCOMPARE(thumb(w)->addItems(files, true), 0);
-    trigger(w, "act_nextPage");
-    DialogSentinel sentinel;
-    trigger(w, "act_closeAll");
-    QCOMPARE(sentinel.seen(), QStringList());
+    QCOMPARE(w.currentFileName(), files.at(2));
+    if (edited)
+        edit(w);
+    // Only an edited single-page image can be saved, so only that one asks.
+    const bool asks = edited && shown == "grey.png";
+    if (asks) {
+        ModalDialogAnswerer answer(QMessageBox::No);
+        trigger(w, "act_closeAll");
+        QVERIFY(answer.answered());
+        QCOMPARE(answer.text(), QStringLiteral("Image modified, save changes?"));
+    } else {
+        DialogSentinel sentinel;
+        trigger(w, "act_closeAll");
+        QCOMPARE(sentinel.seen(), QStringList());
+    }
     QCOMPARE(items(w), QStringList());
     verifyNothingShown(w);
+    QCOMPARE(status(w)->pageText(), QStringLiteral("0/0"));
     for (int i = 0; i < files.size(); ++i)
         QCOMPARE(digestOf(files.at(i)), before.at(i));
     QVERIFY(!w.findChild<QAction*>("act_closeAll")->isEnabled());
