@@ -25,6 +25,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -285,6 +286,9 @@ void TestMainWindowSave::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir().mkpath(cache()));
+    // The save dialog starts there unless told otherwise, so a folder that
+    // was not handed to it shows.
+    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
 }
 
 void TestMainWindowSave::init()
@@ -395,6 +399,7 @@ void TestMainWindowSave::cachePageGoesWhereTheDialogSays()
 {
     setConfigInt("saveAs", "suffix", 2); // PNG
     const QString out = folder("chosen");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString scan1 = cache() + "dialog-1.png";
     const QString scan2 = cache() + "dialog-2.png";
     QVERIFY(writePage(scan1, pageWithDpi(4, 90, 60, 200, 200, 11).get()));
@@ -410,6 +415,7 @@ void TestMainWindowSave::cachePageGoesWhereTheDialogSays()
         QCOMPARE(script.seen.size(), 2);
         QVERIFY(script.seen.at(0).startsWith("save dialog Save in "));
         QCOMPARE(script.seen.at(1), QStringLiteral("tips: save succeed"));
+        QCOMPARE(script.folders, QStringList{documents});
     }
     const QString first = out + "/first.png";
     QCOMPARE(win.items(), (QStringList{first, scan2}));
