@@ -64,11 +64,14 @@ void MainWindow::on_act_colorInfo_triggered(bool checked)
 }
 
 // A busy bar (a rubber band being dragged) refuses the new layout; the dock
-// is resized all the same.
+// is resized all the same. The check mark then follows the layout the bar
+// really has, so the menu never claims a grid that is not shown and the
+// next click asks for it again.
 void MainWindow::on_act_thumbGrid_triggered(bool checked)
 {
     m_thumb->setType(checked ? 2 : 1);
     resizeDocks({ui->dockWidget}, {checked ? 300 : 200}, Qt::Horizontal);
+    m_actThumbGrid->setChecked(m_thumb->itemType() == 2);
 }
 
 void MainWindow::on_act_fullscreen_triggered()
