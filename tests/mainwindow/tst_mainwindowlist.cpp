@@ -1080,7 +1080,8 @@ void TestMainWindowList::moveToMovesSelectedItems()
         startValue = spin->value();
         spin->setValue(3);
     });
-    w.on_act_moveTo_triggered();
+    // The context menu's entry, through its own connection.
+    trigger(w, "act_moveTo");
     QVERIFY(answer.answered());
     QCOMPARE(answer.dialogClass(), QStringLiteral("Dialog_MoveTo"));
     QCOMPARE(startValue, 3);
@@ -1089,6 +1090,12 @@ void TestMainWindowList::moveToMovesSelectedItems()
     QCOMPARE(w.currentIndex(), 3);
     QCOMPARE(w.currentFileName(), c);
     QCOMPARE(status(w)->pageText(), QStringLiteral("4/4"));
+
+    ModalDialogAnswerer cancel(QMessageBox::Cancel);
+    cancel.onShown([](QWidget* dialog) { dialog->findChild<QSpinBox*>()->setValue(1); });
+    trigger(w, "act_moveTo");
+    QVERIFY(cancel.answered());
+    QCOMPARE(items(w), (QStringList{a, d, b, c}));
 }
 
 void TestMainWindowList::sortOrdersForBookScans()
