@@ -171,6 +171,7 @@ private:
     bool saveOwnFile(XMImage image);
     int writeToTarget(XMImage image, const ImageSaveInfo& info, bool ocr, const QString& target);
     bool isListed(const QString& fileName) const;
+    void renameItemLater(const QString& from, const QString& to);
     int indexOfShownItem() const;
     void reportSaveFailure(int code);
     void reportSaveSuccess();

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 void MainWindow::on_act_save_triggered()
 {
@@ -65,8 +66,8 @@ bool MainWindow::saveCachePage(XMImage image)
     const int shownIndex = indexOfShownItem();
     if (m_autoSave)
         m_thumb->refreshItem(shownIndex);
-    else
-        m_thumb->setItemFileName(shownIndex, target);
+    else if (m_thumb->setItemFileName(shownIndex, target) != XM_OK)
+        renameItemLater(m_currFileName, target);
     m_currFileName = target;
     m_modified = false;
     on_itemSelectingChanged();
@@ -156,4 +157,16 @@ void MainWindow::reportSaveSuccess()
 {
     if (!m_autoSave)
         QMessageBox::information(this, tr("tips"), tr("save succeed"));
+}
+
+// A save started from inside a drop finds the thumbnail bar still busy with
+// it; the item is renamed as soon as control is back in the event loop, so
+// the list never keeps naming the cache file of a page saved elsewhere.
+void MainWindow::renameItemLater(const QString& from, const QString& to)
+{
+    QTimer::singleShot(0, this, [this, from, to] {
+        const int index = itemFiles().indexOf(from);
+        if (index >= 0)
+            m_thumb->setItemFileName(index, to);
+    });
 }
