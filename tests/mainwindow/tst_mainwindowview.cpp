@@ -15,6 +15,7 @@
 #include <QDockWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -417,6 +418,9 @@ void TestMainWindowView::fullScreenOpensAtCurrentItemAndPage()
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->windowState() & Qt::WindowFullScreen);
+    // The screen the main window was on, whether or not a window manager
+    // honours the full-screen state.
+    QTRY_COMPARE(dialog->geometry(), m_window->screen()->geometry());
     QVERIFY(!m_window->isVisible());
     QCOMPARE(dialog->currentFile(), m_tiff);
     QCOMPARE(dialog->navigation().fileIndex(), 1);

@@ -8,7 +8,9 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QShortcut>
 
 namespace {
@@ -31,6 +33,7 @@ Dialog_FullScreen::Dialog_FullScreen(QWidget* mainWindow, const QStringList& fil
     connect(ui->view, &XMImgView::mousePos, this, &Dialog_FullScreen::on_mousePos);
 
     setWindowFlags(Qt::FramelessWindowHint);
+    coverScreen();
     setWindowState(Qt::WindowFullScreen);
     showFullScreen();
     ui->view->setFocus();
@@ -46,6 +49,19 @@ Dialog_FullScreen::~Dialog_FullScreen()
 {
     XMBase_WriteInfo(2, "~Dialog_FullScreen");
     delete ui;
+}
+
+// The view opens on the screen the main window is on, not wherever a new
+// window would go, and takes that whole screen by its geometry as well as
+// by its state, so it covers the screen even where no window manager
+// honours the full-screen state.
+void Dialog_FullScreen::coverScreen()
+{
+    QScreen* screen = m_mainWindow ? m_mainWindow->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(screen->geometry());
 }
 
 void Dialog_FullScreen::setupControls()

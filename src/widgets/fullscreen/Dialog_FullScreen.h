@@ -86,6 +86,7 @@ private slots:
 
 private:
     void setupControls();
+    void coverScreen();
     QPropertyAnimation* makeFade(QGraphicsOpacityEffect* effect);
     void readPageCount();
     void showPage();
