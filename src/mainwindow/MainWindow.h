@@ -151,7 +151,8 @@ private:
     bool confirmClose(bool unsaved);
 
     // Showing items and pages (MainWindowShow.cpp).
-    void leaveEditedPage(int newIndex);
+    bool leaveEditedPage(int newIndex);
+    bool stayOnShownItem(int newIndex);
     void showItem(int index);
     void showCurrentPage();
     void clearShownPage();
@@ -162,11 +163,14 @@ private:
 
     // Closing and deleting items (MainWindowListEdit.cpp).
     std::vector<int> selectedIndices() const;
-    void askToSaveShownPage();
+    // False when the operator chose to save and the save failed.
+    bool askToSaveShownPage();
     void openFiles(bool insert, const QString& caption);
     void deleteItemFiles(const std::vector<int>& indices);
 
     // Saving (MainWindowSave.cpp).
+    // True when the page is saved (or there is nothing to save).
+    bool saveShownPage();
     bool saveCachePage(XMImage image);
     bool saveOwnFile(XMImage image);
     int writeToTarget(XMImage image, const ImageSaveInfo& info, bool ocr, const QString& target);

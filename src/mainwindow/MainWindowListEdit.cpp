@@ -71,18 +71,17 @@ std::vector<int> MainWindow::selectedIndices() const
     return indices;
 }
 
-void MainWindow::askToSaveShownPage()
+bool MainWindow::askToSaveShownPage()
 {
     if (!editedSinglePageShown())
-        return;
+        return true;
     const auto answer = QMessageBox::question(this, tr("Question"), tr("modified, save it?"),
                                               QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes) {
-        on_act_save_triggered();
-        return;
-    }
+    if (answer == QMessageBox::Yes)
+        return saveShownPage();
     m_modified = false;
     on_itemSelectingChanged();
+    return true;
 }
 
 void MainWindow::on_act_closeFile_triggered()
@@ -93,7 +92,8 @@ void MainWindow::on_act_closeFile_triggered()
     if (indices.empty())
         return;
     if (std::find(indices.begin(), indices.end(), m_currIndex) != indices.end())
-        askToSaveShownPage();
+        if (!askToSaveShownPage())
+            return; // the edits the operator wanted kept stay on screen
     m_thumb->removeItems(indices, 0);
 }
 
@@ -106,7 +106,8 @@ void MainWindow::on_act_closeAll_triggered()
     m_thumb->getItemCount(&count);
     if (count == 0)
         return;
-    askToSaveShownPage();
+    if (!askToSaveShownPage())
+        return;
     m_thumb->removeAllItems(0);
 }
 
@@ -117,6 +118,8 @@ void MainWindow::on_act_deleteFile_triggered()
     const std::vector<int> indices = selectedIndices();
     if (indices.empty())
         return;
+    // The file is about to go anyway, so a failed save does not stop the
+    // delete question.
     if (std::find(indices.begin(), indices.end(), m_currIndex) != indices.end())
         askToSaveShownPage();
     const auto answer =

@@ -23,13 +23,17 @@
 
 void MainWindow::on_act_save_triggered()
 {
+    saveShownPage();
+}
+
+bool MainWindow::saveShownPage()
+{
     XMImage image = nullptr;
     if (m_view->getImage(&image) != XM_OK || !image || m_currIndex == -1 || m_pageCount != 1)
-        return;
+        return true;
     if (ListNavigation::isCachePage(m_currFileName, getCachePath()))
-        saveCachePage(image);
-    else
-        saveOwnFile(image);
+        return saveCachePage(image);
+    return saveOwnFile(image);
 }
 
 bool MainWindow::saveCachePage(XMImage image)

@@ -16,7 +16,8 @@
 
 void MainWindow::on_currItemChanged(int index)
 {
-    leaveEditedPage(index);
+    if (!leaveEditedPage(index))
+        return;
     if (index < 0)
         clearShownPage();
     else
@@ -41,15 +42,15 @@ bool MainWindow::editedSinglePageShown() const
     return hasImage && m_modified && m_currIndex != -1 && m_pageCount == 1;
 }
 
-void MainWindow::leaveEditedPage(int newIndex)
+bool MainWindow::leaveEditedPage(int newIndex)
 {
     if (!editedSinglePageShown())
-        return;
+        return true;
     QString newName;
     if (newIndex >= 0)
         m_thumb->getItemFileName(newIndex, &newName);
     if (newName == m_currFileName)
-        return;
+        return true;
     if (m_autoSave) {
         m_statusBar->setStatusInfo(
             tr("Automatically save the edited the edited iamge when switching pictures. To "
@@ -63,7 +64,7 @@ void MainWindow::leaveEditedPage(int newIndex)
         Dialog_SaveMessageBox box(this);
         const bool accepted = box.exec() == QDialog::Accepted;
         if (!accepted || box.getChoice() == Dialog_SaveMessageBox::DoNotSave)
-            return;
+            return true;
         if (box.getChoice() == Dialog_SaveMessageBox::SaveAndStopAsking) {
             // For this run only: the stored setting stays as the menu left it.
             m_autoSave = true;
@@ -71,8 +72,21 @@ void MainWindow::leaveEditedPage(int newIndex)
         }
     }
     m_savingOnSwitch = true;
-    on_act_save_triggered();
+    const bool saved = saveShownPage();
     m_savingOnSwitch = false;
+    return saved || !stayOnShownItem(newIndex);
+}
+
+// A save that failed or whose target the operator did not choose must not
+// cost the edits: the thumbnail bar goes back to the shown page's item,
+// whose own currItemChanged() finds the same file and reloads nothing. When
+// that item is gone or the bar refuses, the switch goes on.
+bool MainWindow::stayOnShownItem(int newIndex)
+{
+    const int shown = indexOfShownItem();
+    if (newIndex < 0 || shown < 0)
+        return false;
+    return m_thumb->setCurrItem(shown) == XM_OK;
 }
 
 void MainWindow::clearShownPage()

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -123,6 +124,9 @@ private:
                 box->reject();
         } else if (auto* dialog = qobject_cast<Dialog_SaveAs*>(active)) {
             answerSaveDialog(dialog);
+        } else if (auto* yes = active->findChild<QPushButton*>(QStringLiteral("pbtn_yes"))) {
+            seen << "save question";
+            yes->click();
         }
     }
 
@@ -218,6 +222,8 @@ private slots:
     void autoSaveSwitch();
     void failedSaveKeepsFileAndEdit_data();
     void failedSaveKeepsFileAndEdit();
+    void failedSaveOnSwitchStaysOnPage_data();
+    void failedSaveOnSwitchStaysOnPage();
 
 private:
     // A fresh folder for one test or row.
@@ -670,6 +676,60 @@ void TestMainWindowSave::failedSaveKeepsFileAndEdit()
     QCOMPARE(WriteFixtures::readFile(file), before);
     QCOMPARE(WriteFixtures::strayFiles(dir, {"page." + QFileInfo(file).suffix()}), QStringList());
     QCOMPARE(WriteFixtures::strayFiles(chosen, {}), QStringList());
+}
+
+void TestMainWindowSave::failedSaveOnSwitchStaysOnPage_data()
+{
+    QTest::addColumn<bool>("autoSave");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("auto save, disk full") << true << "full";
+    QTest::newRow("asked, disk full") << false << "full";
+    QTest::newRow("scanned page, no place chosen") << false << "cancel";
+}
+
+// Switching to another item saves an edited page first; when that save
+// fails or the operator chooses no place, the page and its edits stay.
+void TestMainWindowSave::failedSaveOnSwitchStaysOnPage()
+{
+    QFETCH(bool, autoSave);
+    QFETCH(QString, failure);
+    setConfigBool("save", "autoSave", autoSave);
+    const QString row = QString("switch-%1-%2").arg(autoSave).arg(failure);
+    const QString dir = failure == "cancel" ? cache() : folder(row);
+    const QString file = QDir::cleanPath(dir + "/" + row + ".png");
+    const QString other = folder(row + "-other") + "/other.png";
+    xm::ImagePtr original = pageWithDpi(4, 400, 300, 200, 200, 21);
+    QVERIFY(writePage(file, original.get()));
+    QVERIFY(writePage(other, original.get()));
+    const QByteArray before = WriteFixtures::readFile(file);
+
+    Window win;
+    QVERIFY(win.open({file, other}));
+    win.edit();
+    {
+        DialogScript script; // a save dialog is cancelled, boxes closed
+        std::unique_ptr<FileSizeLimit> full;
+        if (failure == "full")
+            full = std::make_unique<FileSizeLimit>(4096);
+        win.thumb->setCurrItem(1);
+        QCOMPARE(script.seen.contains("save question"), !autoSave);
+    }
+    QCOMPARE(win.w.currentFileName(), file);
+    QCOMPARE(win.w.currentIndex(), 0);
+    QCOMPARE(win.thumb->currentIndex(), 0);
+    QVERIFY(win.w.isModified());
+    QCOMPARE(sizeOf(win.shown()), QSize(300, 400));
+    QCOMPARE(WriteFixtures::readFile(file), before);
+
+    if (failure == "full") {
+        // With room on the disk again the same switch saves and moves on.
+        DialogScript script;
+        win.thumb->setCurrItem(1);
+        QCOMPARE(win.w.currentIndex(), 1);
+        xm::ImagePtr saved = readPage(file);
+        QVERIFY(saved);
+        QCOMPARE(sizeOf(saved.get()), QSize(300, 400));
+    }
 }
 
 TALOMA_TEST_MAIN(TestMainWindowSave)
