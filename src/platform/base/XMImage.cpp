@@ -125,6 +125,34 @@ int checkTurn(XMImage src, XMImage dst, bool swapSides)
     return XM_OK;
 }
 
+// zeroed false leaves the buffer as the allocator gives it: only for callers
+// that write every byte, padding included, so nothing unset reaches a file.
+int newImage(uint32_t width, uint32_t height, uint32_t type, uint32_t origin, bool zeroed,
+             XMImage* image)
+{
+    if (!image)
+        return XM_INVALID_ARG;
+    *image = nullptr;
+    if (!bitsPerPixel(type) || !sizeAcceptable(width, height))
+        return XM_INVALID_ARG;
+    auto* img = new (std::nothrow) XMImageStruct;
+    if (!img)
+        return XM_OUT_OF_MEMORY;
+    img->info.width = width;
+    img->info.height = height;
+    img->info.type = type;
+    img->info.widthStep = XMBase_ImageWidthStep(width, type);
+    img->info.origin = origin ? origin : 1;
+    const size_t bytes = size_t(img->info.widthStep) * height;
+    img->pixels = static_cast<unsigned char*>(zeroed ? std::calloc(bytes, 1) : std::malloc(bytes));
+    if (!img->pixels) {
+        delete img;
+        return XM_OUT_OF_MEMORY;
+    }
+    *image = img;
+    return XM_OK;
+}
+
 } // namespace
 
 extern "C" {
@@ -141,26 +169,7 @@ uint32_t XMBase_ImageWidthStep(uint32_t width, uint32_t type)
 int XMBase_CreateImage(uint32_t width, uint32_t height, uint32_t type, uint32_t origin,
                        XMImage* image)
 {
-    if (!image)
-        return XM_INVALID_ARG;
-    *image = nullptr;
-    if (!bitsPerPixel(type) || !sizeAcceptable(width, height))
-        return XM_INVALID_ARG;
-    auto* img = new (std::nothrow) XMImageStruct;
-    if (!img)
-        return XM_OUT_OF_MEMORY;
-    img->info.width = width;
-    img->info.height = height;
-    img->info.type = type;
-    img->info.widthStep = XMBase_ImageWidthStep(width, type);
-    img->info.origin = origin ? origin : 1;
-    img->pixels = static_cast<unsigned char*>(std::calloc(size_t(img->info.widthStep), height));
-    if (!img->pixels) {
-        delete img;
-        return XM_OUT_OF_MEMORY;
-    }
-    *image = img;
-    return XM_OK;
+    return newImage(width, height, type, origin, true, image);
 }
 
 int XMBase_CreateImageWithData(const void* pixels, const XMImageInfo* info, XMImage* image)
@@ -173,14 +182,17 @@ int XMBase_CreateImageWithData(const void* pixels, const XMImageInfo* info, XMIm
     const uint32_t rowBytes = (uint64_t(info->width) * bitsPerPixel(info->type) + 7) / 8;
     if (info->widthStep < rowBytes)
         return XM_INVALID_ARG;
-    int rc = XMBase_CreateImage(info->width, info->height, info->type, info->origin, image);
+    int rc = newImage(info->width, info->height, info->type, info->origin, false, image);
     if (rc != XM_OK)
         return rc;
     XMImage img = *image;
     const auto* in = static_cast<const unsigned char*>(pixels);
-    for (uint32_t y = 0; y < info->height; ++y)
-        std::memcpy(img->pixels + size_t(y) * img->info.widthStep, in + size_t(y) * info->widthStep,
-                    rowBytes);
+    const size_t padding = img->info.widthStep - rowBytes;
+    for (uint32_t y = 0; y < info->height; ++y) {
+        unsigned char* row = img->pixels + size_t(y) * img->info.widthStep;
+        std::memcpy(row, in + size_t(y) * info->widthStep, rowBytes);
+        std::memset(row + rowBytes, 0, padding);
+    }
     return XM_OK;
 }
 
@@ -191,8 +203,9 @@ int XMBase_CloneImage(XMImage src, uint32_t flags, uint32_t origin, XMImage* ima
     *image = nullptr;
     if (!src || flags != 0)
         return XM_INVALID_ARG;
-    int rc = XMBase_CreateImage(src->info.width, src->info.height, src->info.type,
-                                origin ? origin : src->info.origin, image);
+    // Every byte is copied, padding included, so the buffer needs no zeroing.
+    int rc = newImage(src->info.width, src->info.height, src->info.type,
+                      origin ? origin : src->info.origin, false, image);
     if (rc != XM_OK)
         return rc;
     std::memcpy((*image)->pixels, src->pixels, size_t(src->info.widthStep) * src->info.height);

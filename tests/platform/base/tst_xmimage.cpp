@@ -4,6 +4,8 @@
 #include "TestMain.h"
 #include "XMBase.h"
 
+#include <cstring>
+
 class TestXMImage : public QObject
 {
     Q_OBJECT
@@ -81,6 +83,9 @@ void TestXMImage::createWithDataCopies()
     XMBase_GetImageData(img, &data);
     QCOMPARE(int(data[0]), 1);
     QCOMPARE(int(data[XMBase_ImageWidthStep(3, 2) + 2]), 6);
+    // The caller's rows have no padding: the copy's is zero, not left unset.
+    QCOMPARE(int(data[3]), 0);
+    QCOMPARE(int(data[XMBase_ImageWidthStep(3, 2) + 3]), 0);
     XMImageInfo shortRows{3, 2, 4, 8, 1}; // 8 < 3 * 3 bytes
     XMImage bad = nullptr;
     QCOMPARE(XMBase_CreateImageWithData(pixels, &shortRows, &bad), int(XM_INVALID_ARG));
@@ -90,10 +95,20 @@ void TestXMImage::cloneKeepsPixelsAndResolution()
 {
     auto src = Fixtures::makeImage(4, 31, 17);
     XMBase_SetImageDpi(src.get(), 300, 200);
+    // Marked padding shows that the copy takes every byte, padding included.
+    XMImageInfo info{};
+    XMBase_GetImageInfo(src.get(), &info);
+    unsigned char* in = nullptr;
+    XMBase_GetImageData(src.get(), &in);
+    for (uint32_t y = 0; y < info.height; ++y)
+        in[size_t(y) * info.widthStep + info.widthStep - 1] = 0xab;
     XMImage copy = nullptr;
     QCOMPARE(XMBase_CloneImage(src.get(), 0, 1, &copy), int(XM_OK));
     xm::ImagePtr owner(copy);
     QVERIFY(Fixtures::samePixels(src.get(), copy));
+    unsigned char* out = nullptr;
+    XMBase_GetImageData(copy, &out);
+    QCOMPARE(std::memcmp(in, out, size_t(info.widthStep) * info.height), 0);
     uint32_t x = 0, y = 0;
     XMBase_GetImageDpi(copy, &x, &y);
     QCOMPARE(x, 300u);
