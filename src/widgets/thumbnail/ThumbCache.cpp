@@ -1,5 +1,7 @@
 #include "ThumbCache.h"
 
+#include "ThumbShrink.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -23,7 +25,8 @@ QImage fitInto(const QImage& image, int side)
 {
     if (image.width() <= side && image.height() <= side)
         return image;
-    return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QSize size = image.size().scaled(side, side, Qt::KeepAspectRatio);
+    return thumbShrink(image, std::max(1, size.width()), std::max(1, size.height()));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ThumbLoader.h"
 
+#include "ThumbShrink.h"
 #include "XMImgFmt.h"
 
 #include <QFile>
@@ -157,10 +158,10 @@ QImage ThumbLoader::scaleToItem(const QImage& image, int size)
         return QImage();
     const int w = image.width(), h = image.height();
     if (w <= size && h <= size)
-        return image.copy();
+        return thumbShrink(image, w, h);
     const int tw = w >= h ? size : std::max(1, w * size / h);
     const int th = w >= h ? std::max(1, h * size / w) : size;
-    return image.scaled(tw, th, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return thumbShrink(image, tw, th);
 }
 
 QImage ThumbLoader::makeThumbnail(XMImage image, int itemSize)
@@ -187,12 +188,11 @@ QImage ThumbLoader::makeThumbnail(XMImage image, int itemSize)
     default:
         return QImage();
     }
-    // Wraps the pixels without copying; every result below is a fresh copy.
+    // Wraps the pixels without copying; scaleToItem always makes a fresh
+    // picture, 1-bit pages becoming grey.
     QImage view(data, int(info.width), int(info.height), int(info.widthStep), format);
-    if (format == QImage::Format_Mono) {
+    if (format == QImage::Format_Mono)
         view.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)}); // 1 = black
-        view = view.convertToFormat(QImage::Format_Grayscale8);
-    }
     return scaleToItem(view, itemSize);
 }
 

@@ -3,14 +3,59 @@
 #include "TestMain.h"
 #include "ThumbCache.h"
 #include "ThumbLoader.h"
+#include "ThumbShrink.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUrl>
+
+namespace {
+
+// A picture of random pixels in the given format (alpha varies too).
+QImage randomImage(QImage::Format format, QSize size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QImage argb(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            argb.setPixel(x, y, random.generate());
+    if (format == QImage::Format_Mono)
+        return argb.convertToFormat(format, Qt::ThresholdDither);
+    return argb.convertToFormat(format);
+}
+
+// The plain definition: each target pixel is the mean of the premultiplied
+// source over the area it covers, in floating point.
+QVector<double> areaMean(const QImage& image, QSize target, int tx, int ty)
+{
+    const QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const double sx = double(src.width()) / target.width();
+    const double sy = double(src.height()) / target.height();
+    auto overlap = [](double a0, double a1, int i) {
+        return std::max(0.0, std::min(a1, i + 1.0) - std::max(a0, double(i)));
+    };
+    QVector<double> sum(4, 0.0);
+    for (int y = int(ty * sy); y < src.height() && y < (ty + 1) * sy; ++y)
+        for (int x = int(tx * sx); x < src.width() && x < (tx + 1) * sx; ++x) {
+            const double w =
+                overlap(tx * sx, (tx + 1) * sx, x) * overlap(ty * sy, (ty + 1) * sy, y);
+            const QRgb p = src.pixel(x, y);
+            sum[0] += w * qRed(p);
+            sum[1] += w * qGreen(p);
+            sum[2] += w * qBlue(p);
+            sum[3] += w * qAlpha(p);
+        }
+    for (double& v : sum)
+        v /= sx * sy;
+    return sum;
+}
+
+} // namespace
 
 class TestThumbLoader : public QObject
 {
@@ -19,6 +64,9 @@ private slots:
     void makeThumbnail_data();
     void makeThumbnail();
     void monoIsBlackOnWhite();
+    void shrinkMatchesAreaMean_data();
+    void shrinkMatchesAreaMean();
+    void shrinkExactCases();
     void cacheRoundTrip();
     void cacheRejectsStaleForeignAndSmall();
     void cacheFollowsDesktopLayout();
@@ -60,6 +108,85 @@ void TestThumbLoader::monoIsBlackOnWhite()
     const QImage thumb = ThumbLoader::makeThumbnail(raw, 120);
     QCOMPARE(qGray(thumb.pixel(0, 0)), 0);
     QCOMPARE(qGray(thumb.pixel(1, 0)), 255);
+}
+
+void TestThumbLoader::shrinkMatchesAreaMean_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<int>("result");
+    const int grey = QImage::Format_Grayscale8, rgb = QImage::Format_RGB888;
+    QTest::newRow("grey, uneven ratio") << grey << QSize(53, 71) << QSize(17, 23) << grey;
+    QTest::newRow("rgb, whole blocks") << rgb << QSize(64, 48) << QSize(16, 12) << rgb;
+    QTest::newRow("rgb, just below") << rgb << QSize(121, 90) << QSize(120, 89) << rgb;
+    QTest::newRow("rgb, same size") << rgb << QSize(30, 20) << QSize(30, 20) << rgb;
+    QTest::newRow("rgb32") << int(QImage::Format_RGB32) << QSize(45, 33) << QSize(14, 10)
+                           << int(QImage::Format_RGB32);
+    QTest::newRow("rgba, premultiplied result")
+        << int(QImage::Format_RGBA8888) << QSize(40, 31) << QSize(13, 9)
+        << int(QImage::Format_RGBA8888_Premultiplied);
+    QTest::newRow("argb32, converted first")
+        << int(QImage::Format_ARGB32) << QSize(33, 40) << QSize(10, 11)
+        << int(QImage::Format_ARGB32_Premultiplied);
+    QTest::newRow("one bit to grey")
+        << int(QImage::Format_Mono) << QSize(83, 50) << QSize(20, 12) << grey;
+}
+
+void TestThumbLoader::shrinkMatchesAreaMean()
+{
+    QFETCH(int, format);
+    QFETCH(QSize, source);
+    QFETCH(QSize, target);
+    const QImage image = randomImage(QImage::Format(format), source, 7);
+    const QImage shrunk = thumbShrink(image, target.width(), target.height());
+    QCOMPARE(shrunk.size(), target);
+    QTEST(int(shrunk.format()), "result");
+    const QImage got = shrunk.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x) {
+            const QVector<double> want = areaMean(image, target, x, y);
+            const QRgb p = got.pixel(x, y);
+            const int have[4] = {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+            for (int c = 0; c < 4; ++c)
+                if (std::abs(have[c] - want[c]) > 1.01)
+                    QFAIL(qPrintable(QString("pixel %1,%2 channel %3: %4, want %5")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(c)
+                                         .arg(have[c])
+                                         .arg(want[c])));
+        }
+}
+
+void TestThumbLoader::shrinkExactCases()
+{
+    // Three grey pixels into two: each target takes 2/3 of one and 1/3 of
+    // the middle one.
+    QImage row(3, 1, QImage::Format_Grayscale8);
+    row.scanLine(0)[0] = 0;
+    row.scanLine(0)[1] = 90;
+    row.scanLine(0)[2] = 180;
+    const QImage two = thumbShrink(row, 2, 1);
+    QCOMPARE(int(two.constScanLine(0)[0]), 30);
+    QCOMPARE(int(two.constScanLine(0)[1]), 150);
+    // A transparent pixel adds no colour: red over half the area.
+    QImage pair(2, 1, QImage::Format_RGBA8888);
+    pair.setPixelColor(0, 0, QColor(255, 0, 0, 255));
+    pair.setPixelColor(1, 0, QColor(0, 0, 255, 0));
+    const QColor mixed = thumbShrink(pair, 1, 1).pixelColor(0, 0);
+    QCOMPARE(mixed.alpha(), 128);
+    QCOMPARE(mixed.red(), 255);
+    QCOMPARE(mixed.blue(), 0);
+    // 1-bit through its colour table; no picture, no side: null.
+    QImage bits(8, 1, QImage::Format_Mono);
+    bits.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    bits.scanLine(0)[0] = 0xf0; // four black, four white
+    const QImage grey = thumbShrink(bits, 2, 1);
+    QCOMPARE(int(grey.constScanLine(0)[0]), 0);
+    QCOMPARE(int(grey.constScanLine(0)[1]), 255);
+    QVERIFY(thumbShrink(QImage(), 1, 1).isNull());
+    QVERIFY(thumbShrink(row, 0, 1).isNull());
 }
 
 void TestThumbLoader::cacheRoundTrip()
