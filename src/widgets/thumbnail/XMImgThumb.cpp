@@ -94,6 +94,17 @@ bool XMImgThumb::isBusy() const
     return m_pressedPart != 0 || m_pendingDrag != 0 || m_bandActive || m_dropping;
 }
 
+// The loops over many names look names up here instead of walking the list
+// for each one; a name listed stays listed while they only move items.
+QSet<QString> XMImgThumb::listedNames() const
+{
+    QSet<QString> names;
+    names.reserve(m_items.count());
+    for (int i = 0; i < m_items.count(); ++i)
+        names.insert(m_items.at(i).fileName);
+    return names;
+}
+
 QStringList XMImgThumb::allFileNames() const
 {
     QStringList names;
@@ -209,12 +220,14 @@ int XMImgThumb::insertItem(const QString& fileName, int pos, bool makeCurrent)
 QStringList XMImgThumb::acceptFiles(const QStringList& fileNames) const
 {
     QStringList accepted;
+    QSet<QString> seen; // a list of thousands of names is checked in one call
     for (const QString& given : fileNames) {
         if (given.isEmpty())
             continue;
         const QString path = thumbStandardiseFileName(given);
-        if (path.isEmpty() || !QFileInfo(path).isFile() || accepted.contains(path))
+        if (path.isEmpty() || seen.contains(path) || !QFileInfo(path).isFile())
             continue;
+        seen.insert(path);
         if (thumbIsImageFile(path))
             accepted.append(path);
     }
@@ -256,12 +269,14 @@ int XMImgThumb::insertItems(const QStringList& fileNames, int pos, bool toEnd, b
                                      QMessageBox::Ok);
         return 3;
     }
-    const bool anyLoaded = std::any_of(accepted.begin(), accepted.end(), [this](const QString& f) {
-        return m_items.indexOf(f) >= 0;
-    });
+    QSet<QString> listed = listedNames();
+    const bool anyLoaded = std::any_of(accepted.begin(), accepted.end(),
+                                       [&listed](const QString& f) { return listed.contains(f); });
     const bool moveExisting = anyLoaded && decideMoveExisting(accepted, pos, toEnd);
     // The question ran an event loop: the list may have changed under it.
     pos = std::min(pos, m_items.count());
+    if (anyLoaded)
+        listed = listedNames();
 
     cancelInteractions();
     const Snapshot before = snapshot();
@@ -272,7 +287,7 @@ int XMImgThumb::insertItems(const QStringList& fileNames, int pos, bool toEnd, b
     const ThumbItem* shown = nullptr;
     int p = pos;
     for (const QString& path : accepted) {
-        const int i = m_items.indexOf(path);
+        const int i = listed.contains(path) ? m_items.indexOf(path) : -1;
         if (i >= 0 && !moveExisting) {
             m_items.at(i).selected = true;
             currItem = anchorItem = shown = &m_items.at(i);
@@ -323,10 +338,14 @@ int XMImgThumb::insertItems(const QStringList& fileNames, int pos, bool toEnd, b
 
 QStringList XMImgThumb::listedUnique(const QStringList& fileNames) const
 {
+    const QSet<QString> listed = listedNames();
+    QSet<QString> seen;
     QStringList kept;
     for (const QString& f : fileNames)
-        if (!kept.contains(f) && m_items.indexOf(f) >= 0)
+        if (listed.contains(f) && !seen.contains(f)) {
+            seen.insert(f);
             kept.append(f);
+        }
     return kept;
 }
 

@@ -18,6 +18,7 @@
 
 #include <QImage>
 #include <QLine>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -180,6 +181,7 @@ private:
     QStringList acceptFiles(const QStringList& fileNames) const;
     QStringList listedUnique(const QStringList& fileNames) const;
     QStringList allFileNames() const;
+    QSet<QString> listedNames() const;
 
     // Input pieces.
     struct Hit
