@@ -88,17 +88,21 @@ int main(int argc, char* argv[])
     app.setQuitOnLastWindowClosed(false);
     int faults = 0;
     QStringList table;
-    MainWindow window(QStringLiteral("english"));
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    window.move(screen.center() - window.rect().center());
-    window.show();
-    Walkthrough walk(&window, parser.value(QStringLiteral("shots")), parser.isSet("screen"));
-    QTimer::singleShot(0, &app, [&] {
-        faults = walk.run(made.files);
-        table = walk.table();
-        QCoreApplication::quit();
-    });
-    app.exec();
+    {
+        // Gone before the private home is removed: the window and its
+        // widgets still write to the log folder there as they close.
+        MainWindow window(QStringLiteral("english"));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        window.move(screen.center() - window.rect().center());
+        window.show();
+        Walkthrough walk(&window, parser.value(QStringLiteral("shots")), parser.isSet("screen"));
+        QTimer::singleShot(0, &app, [&] {
+            faults = walk.run(made.files);
+            table = walk.table();
+            QCoreApplication::quit();
+        });
+        app.exec();
+    }
     QFile out(QDir(parser.value(QStringLiteral("shots"))).filePath(QStringLiteral("steps.md")));
     if (out.open(QIODevice::WriteOnly | QIODevice::Text))
         QTextStream(&out) << table.join(QLatin1Char('\n')) << '\n';
