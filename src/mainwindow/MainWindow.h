@@ -85,6 +85,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void on_act_exit_triggered();
@@ -207,6 +208,10 @@ private:
     QAction* m_actAcquireIntoTool = nullptr;
     QComboBox* m_acquireIntoCfg = nullptr;
     QPushButton* m_pbtn_push = nullptr;
+    // The adjustment side bar the push button slides in; none until the
+    // adjustment commands provide it, and the button stays hidden till then.
+    QWidget* m_sideBar = nullptr;
+    void placeSideBar();
     XMLineEdit* m_pageNumEdit = nullptr;
     QAction* m_pageNumAction = nullptr;
     Widget_StatusBar* m_statusBar = nullptr;

@@ -59,5 +59,5 @@ void MainWindow::applyActionState(const ActionStateOutput& state)
     m_acquireIntoCfg->setEnabled(state.schemeBoxEnabled);
     m_pageNumEdit->setText(state.pageNumberText);
     m_pageNumAction->setVisible(state.pageNumberVisible);
-    m_pbtn_push->setVisible(state.sideBarVisible);
+    m_pbtn_push->setVisible(state.sideBarVisible && m_sideBar);
 }

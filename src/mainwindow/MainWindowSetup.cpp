@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegExpValidator>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -136,4 +137,23 @@ void MainWindow::buildSideBarButton()
     m_pbtn_push->setObjectName(QStringLiteral("m_pbtn_push"));
     m_pbtn_push->setGeometry(0, 0, 25, 50);
     m_pbtn_push->hide();
+    placeSideBar();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    placeSideBar();
+}
+
+// Without animation: the side bar just outside the right edge and the push
+// button against it, both centred vertically.
+void MainWindow::placeSideBar()
+{
+    if (!m_pbtn_push)
+        return; // a resize during construction
+    const QSize button = m_pbtn_push->size();
+    m_pbtn_push->move(width() - button.width(), height() / 2 - button.height() / 2);
+    if (m_sideBar)
+        m_sideBar->move(width(), height() / 2 - m_sideBar->height() / 2);
 }
