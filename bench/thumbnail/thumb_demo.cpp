@@ -34,9 +34,7 @@ void shot(const QString& outDir, const QString& name)
 
 void configure(XMImgThumb& bar)
 {
-    const QString dir = ":images/image_rsc/scroll/";
-    auto img = [&](const char* n) { return QImage(dir + n); };
-    const QImage def = img("defItemImage.png");
+    const QImage def(":images/image_rsc/scroll/defItemImage.png");
     bar.setItemSize(120);
     bar.setItemTextHeight(18);
     bar.setScrollSize(16);
@@ -44,29 +42,7 @@ void configure(XMImgThumb& bar)
     bar.setType(1);
     if (!def.isNull())
         bar.setDefItemImage(&def);
-    QImage a = img("nullScrollImage.png"), b = img("hScrollImage.png"), c = img("vScrollImage.png");
-    bar.setNullScrollImage(&a);
-    bar.setHScrollImage(&b);
-    bar.setVScrollImage(&c);
-    auto three = [&](const char* stem, QImage(&out)[3]) {
-        out[0] = img((QByteArray(stem) + "_Normal.png").constData());
-        out[1] = img((QByteArray(stem) + "_Hot.png").constData());
-        out[2] = img((QByteArray(stem) + "_Push.png").constData());
-    };
-    QImage s[3];
-    three("left", s);
-    bar.setLeftImage(&s[0], &s[1], &s[2]);
-    three("right", s);
-    bar.setRightImage(&s[0], &s[1], &s[2]);
-    three("top", s);
-    bar.setTopImage(&s[0], &s[1], &s[2]);
-    three("bottom", s);
-    bar.setBottomImage(&s[0], &s[1], &s[2]);
-    const XMStretch h{4, 0, 196, 16}, v{0, 4, 16, 196};
-    three("hScrollSlider", s);
-    bar.setHScrollSliderImage(&s[0], h, &s[1], h, &s[2], h);
-    three("vScrollSlider", s);
-    bar.setVScrollSliderImage(&s[0], v, &s[1], v, &s[2], v);
+    bar.setScrollImages(XMScrollImages::fromResources());
 }
 
 void click(QWidget* w, QPoint p, Qt::KeyboardModifiers mods = {})
