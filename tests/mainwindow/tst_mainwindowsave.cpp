@@ -83,15 +83,6 @@ QSize sizeOf(XMImage image)
     return QSize(int(info.width), int(info.height));
 }
 
-QString tiffinfoField(const QString& file, const QString& field)
-{
-    const Peers::Result result = Peers::run("tiffinfo", {file});
-    const QRegularExpression line("^\\s*" + QRegularExpression::escape(field) + ": (.*)$",
-                                  QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = line.match(QString::fromUtf8(result.out));
-    return match.hasMatch() ? match.captured(1).trimmed() : QString();
-}
-
 // Answers every modal dialog opened while it lives and notes what it saw.
 // A save dialog gets the next of the given names typed into its file dialog
 // (in the given folder, when one is set) and accepted, or is cancelled when
@@ -345,9 +336,9 @@ void TestMainWindowSave::editedTiffKeepsCompressionAndResolution()
     QCOMPARE(script.seen, QStringList{"tips: save succeed"});
     QVERIFY(!win.w.isModified());
 
-    QCOMPARE(tiffinfoField(file, "Compression Scheme"), scheme);
+    QCOMPARE(Peers::tiffinfoField(file, "Compression Scheme"), scheme);
     // A quarter turn exchanges the resolutions too.
-    QCOMPARE(tiffinfoField(file, "Resolution"), QStringLiteral("200, 300 pixels/inch"));
+    QCOMPARE(Peers::tiffinfoField(file, "Resolution"), QStringLiteral("200, 300 pixels/inch"));
     QCOMPARE(PageSave::tiffCompressionOf(file), compression);
     XMImgFmtPageInfo info{};
     xm::ImagePtr saved = readPage(file, &info);

@@ -50,16 +50,6 @@ xm::ImagePtr pageWithDpi(uint32_t type, uint32_t width, uint32_t height, uint32_
     return image;
 }
 
-// "Compression Scheme" and "Resolution" as libtiff's own tool reports them.
-QString tiffinfoField(const QString& file, const QString& field)
-{
-    const Peers::Result result = Peers::run("tiffinfo", {file});
-    const QRegularExpression line("^\\s*" + QRegularExpression::escape(field) + ": (.*)$",
-                                  QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = line.match(QString::fromUtf8(result.out));
-    return match.hasMatch() ? match.captured(1).trimmed() : QString();
-}
-
 XMTiffPageInfo tiffPage(const QString& file, xm::ImagePtr* pixels = nullptr)
 {
     XMTiffPageInfo info{};
@@ -190,15 +180,15 @@ void TestPageSave::rewriteKeepsTiffCompressionAndResolution()
     const QString file = path(QStringLiteral("keep-%1.tif").arg(QTest::currentDataTag()));
     xm::ImagePtr original = pageWithDpi(type, 96, 64, 100, 100, 1);
     QCOMPARE(writeTiff(file, original.get(), compression), int(XM_OK));
-    QCOMPARE(tiffinfoField(file, "Compression Scheme"), scheme);
+    QCOMPARE(Peers::tiffinfoField(file, "Compression Scheme"), scheme);
 
     // The edited page has its own size and resolution; the file's
     // compression is what it keeps.
     xm::ImagePtr edited = pageWithDpi(type, 64, 96, xDpi, yDpi, 2);
     QCOMPARE(PageSave::rewriteOwnFile(edited.get(), file), int(XM_OK));
 
-    QCOMPARE(tiffinfoField(file, "Compression Scheme"), scheme);
-    QCOMPARE(tiffinfoField(file, "Resolution"),
+    QCOMPARE(Peers::tiffinfoField(file, "Compression Scheme"), scheme);
+    QCOMPARE(Peers::tiffinfoField(file, "Resolution"),
              QStringLiteral("%1, %2 pixels/inch").arg(xDpi).arg(yDpi));
     xm::ImagePtr read;
     const XMTiffPageInfo info = tiffPage(file, &read);
@@ -247,7 +237,7 @@ void TestPageSave::foreignTiffCompressionsStillSave()
 
     xm::ImagePtr edited = pageWithDpi(4, 60, 80, 300, 300, 4);
     QCOMPARE(PageSave::rewriteOwnFile(edited.get(), file), int(XM_OK));
-    QCOMPARE(tiffinfoField(file, "Compression Scheme"), schemeAfter);
+    QCOMPARE(Peers::tiffinfoField(file, "Compression Scheme"), schemeAfter);
     xm::ImagePtr read;
     tiffPage(file, &read);
     QVERIFY(read);

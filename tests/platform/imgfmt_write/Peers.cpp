@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -81,6 +82,15 @@ double meanAbsDiff(const QByteArray& a, const QByteArray& b)
     for (int i = 0; i < a.size(); ++i)
         sum += std::abs(int(uchar(a[i])) - int(uchar(b[i])));
     return sum / a.size();
+}
+
+QString tiffinfoField(const QString& file, const QString& field)
+{
+    const Result result = run(QStringLiteral("tiffinfo"), {file});
+    const QRegularExpression line("^\\s*" + QRegularExpression::escape(field) + ": (.*)$",
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(result.out));
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
 }
 
 } // namespace Peers

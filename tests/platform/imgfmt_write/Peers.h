@@ -22,6 +22,10 @@ struct Result
 QString find(const QString& program);
 Result run(const QString& program, const QStringList& args, int timeoutMs = 120000);
 
+// A field of the first page as libtiff's tiffinfo reports it ("Compression
+// Scheme", "Resolution"), trimmed; empty when it is not reported.
+QString tiffinfoField(const QString& file, const QString& field);
+
 // Pixels of a raster file (first frame, or the frame given) through
 // ImageMagick: map "gray", "rgb" or "rgba", 8 bits per sample.
 QByteArray pixels(const QString& file, const char* map, QSize* size, int frame = 0);
