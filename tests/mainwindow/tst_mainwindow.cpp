@@ -57,6 +57,7 @@ private slots:
     void dockStatusBarAndLook();
     void startStateLeavesOnlyOpeningUsable();
     void refreshAppliesPageField();
+    void sideBarButtonKeepsToTheRightEdge();
     void autoSaveSettingIsRead();
     void everyActionIsTranslated_data();
     void everyActionIsTranslated();
@@ -238,6 +239,28 @@ void TestMainWindow::refreshAppliesPageField()
     QVERIFY(w.findChild<QAction*>("act_log")->isEnabled());
     QVERIFY(!w.findChild<QAction*>("act_signIn")->isEnabled());
     w.m_scanning = false;
+}
+
+// The push button slides the adjustment side bar in; without a side bar it
+// stays hidden even with a page shown, and it always sits against the right
+// edge, centred vertically.
+void TestMainWindow::sideBarButtonKeepsToTheRightEdge()
+{
+    const QString file = m_dir.filePath("sidebar.png");
+    QImage page(40, 60, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QVERIFY(page.save(file));
+    MainWindow w("english");
+    w.show();
+    QCOMPARE(w.m_thumb->addItems({file}, true), 0);
+    QCOMPARE(w.currentFileName(), file);
+    QVERIFY(!w.m_pbtn_push->isVisible());
+    for (const QSize size : {QSize(800, 600), QSize(1000, 700)}) {
+        w.resize(size);
+        QTRY_COMPARE(w.size(), size);
+        QCOMPARE(w.m_pbtn_push->geometry(),
+                 QRect(size.width() - 25, size.height() / 2 - 25, 25, 50));
+    }
 }
 
 void TestMainWindow::autoSaveSettingIsRead()

@@ -100,6 +100,8 @@ public:
     QStringList seen;
     // The folders the save dialogs opened in.
     QStringList folders;
+    // Message boxes with a Yes button get Yes instead of being closed.
+    bool yesToQuestions = false;
 
 private:
     void poll()
@@ -109,7 +111,9 @@ private:
             return;
         if (auto* box = qobject_cast<QMessageBox*>(active)) {
             seen << box->windowTitle() + ": " + box->text();
-            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes); yes && yesToQuestions)
+                yes->click();
+            else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
                 ok->click();
             else
                 box->reject();
@@ -215,6 +219,8 @@ private slots:
     void failedSaveKeepsFileAndEdit();
     void failedSaveOnSwitchStaysOnPage_data();
     void failedSaveOnSwitchStaysOnPage();
+    void closeStopsWhenItsSaveFails_data();
+    void closeStopsWhenItsSaveFails();
 
 private:
     // A fresh folder for one test or row.
@@ -721,6 +727,47 @@ void TestMainWindowSave::failedSaveOnSwitchStaysOnPage()
         QVERIFY(saved);
         QCOMPARE(sizeOf(saved.get()), QSize(300, 400));
     }
+}
+
+void TestMainWindowSave::closeStopsWhenItsSaveFails_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("close selected") << "act_closeFile";
+    QTest::newRow("close all") << "act_closeAll";
+}
+
+// The operator asked for the edits to be saved; when that fails the items
+// stay listed and the edited page stays shown.
+void TestMainWindowSave::closeStopsWhenItsSaveFails()
+{
+    QFETCH(QString, action);
+    setConfigBool("save", "autoSave", false);
+    const QString dir = folder("close-" + action);
+    const QString file = dir + "/page.png";
+    const QString other = dir + "/other.png";
+    xm::ImagePtr original = pageWithDpi(4, 400, 300, 200, 200, 22);
+    QVERIFY(writePage(file, original.get()));
+    QVERIFY(writePage(other, original.get()));
+    const QByteArray before = WriteFixtures::readFile(file);
+
+    Window win;
+    QVERIFY(win.open({file, other}));
+    bool selected = false;
+    QVERIFY(win.thumb->getItemSelecting(0, &selected) == XM_OK && selected);
+    win.edit();
+    DialogScript script;
+    script.yesToQuestions = true;
+    {
+        FileSizeLimit full(4096);
+        win.trigger(qPrintable(action));
+    }
+    QVERIFY(script.seen.contains("Question: modified, save it?"));
+    QVERIFY(script.seen.contains("tips: save image doc failed: " + resultCodeText(XM_FAILED)));
+    QCOMPARE(win.items(), (QStringList{file, other}));
+    QCOMPARE(win.w.currentFileName(), file);
+    QVERIFY(win.w.isModified());
+    QCOMPARE(sizeOf(win.shown()), QSize(300, 400));
+    QCOMPARE(WriteFixtures::readFile(file), before);
 }
 
 TALOMA_TEST_MAIN(TestMainWindowSave)
