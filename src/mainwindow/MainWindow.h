@@ -147,6 +147,10 @@ private:
     void applyActionState(const ActionStateOutput& state);
     QAction* actionNamed(const QString& objectName) const;
 
+    // The viewer's page (lent, not owned) or null, and the list's size.
+    XMImage shownImage() const;
+    int itemCount() const;
+
     // Closing.
     QStringList itemFiles() const;
     bool confirmClose(bool unsaved);
@@ -176,6 +180,7 @@ private:
     bool saveOwnFile(XMImage image);
     int writeToTarget(XMImage image, const ImageSaveInfo& info, bool ocr, const QString& target);
     bool isListed(const QString& fileName) const;
+    bool refuseListedTarget(const QString& target);
     void renameItemLater(const QString& from, const QString& to);
     int indexOfShownItem() const;
     void reportSaveFailure(int code);

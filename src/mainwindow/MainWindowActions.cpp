@@ -20,14 +20,9 @@ void MainWindow::on_itemSelectingChanged()
 ActionStateInput MainWindow::actionStateInput() const
 {
     ActionStateInput in;
-    XMImage shown = nullptr;
-    in.hasImage = m_view->getImage(&shown) == XM_OK && shown;
-    m_thumb->getItemCount(&in.itemCount);
-    for (int i = 0; i < in.itemCount; ++i) {
-        bool selected = false;
-        if (m_thumb->getItemSelecting(i, &selected) == XM_OK && selected)
-            ++in.selectedCount;
-    }
+    in.hasImage = shownImage() != nullptr;
+    in.itemCount = itemCount();
+    in.selectedCount = int(selectedIndices().size());
     in.currentIndex = m_currIndex;
     in.pageCount = m_pageCount;
     in.currentPage = m_currPage;
@@ -60,4 +55,17 @@ void MainWindow::applyActionState(const ActionStateOutput& state)
     m_pageNumEdit->setText(state.pageNumberText);
     m_pageNumAction->setVisible(state.pageNumberVisible);
     m_pbtn_push->setVisible(state.sideBarVisible && m_sideBar);
+}
+
+XMImage MainWindow::shownImage() const
+{
+    XMImage shown = nullptr;
+    return m_view->getImage(&shown) == XM_OK ? shown : nullptr;
+}
+
+int MainWindow::itemCount() const
+{
+    int count = 0;
+    m_thumb->getItemCount(&count);
+    return count;
 }

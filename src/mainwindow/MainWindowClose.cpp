@@ -48,8 +48,7 @@ bool MainWindow::confirmClose(bool unsaved)
 QStringList MainWindow::itemFiles() const
 {
     QStringList files;
-    int count = 0;
-    m_thumb->getItemCount(&count);
+    const int count = itemCount();
     for (int i = 0; i < count; ++i) {
         QString file;
         if (m_thumb->getItemFileName(i, &file) == 0)

@@ -61,8 +61,7 @@ void MainWindow::openFiles(bool insert, const QString& caption)
 std::vector<int> MainWindow::selectedIndices() const
 {
     std::vector<int> indices;
-    int count = 0;
-    m_thumb->getItemCount(&count);
+    const int count = itemCount();
     for (int i = 0; i < count; ++i) {
         bool selected = false;
         if (m_thumb->getItemSelecting(i, &selected) == XM_OK && selected)
@@ -102,9 +101,7 @@ void MainWindow::on_act_closeAll_triggered()
     if (m_scanning)
         return;
     m_rememberedSavePath.clear();
-    int count = 0;
-    m_thumb->getItemCount(&count);
-    if (count == 0)
+    if (itemCount() == 0)
         return;
     if (!askToSaveShownPage())
         return;
@@ -156,9 +153,7 @@ void MainWindow::deleteItemFiles(const std::vector<int>& indices)
 
 void MainWindow::on_act_moveTo_triggered()
 {
-    int count = 0;
-    m_thumb->getItemCount(&count);
-    Dialog_MoveTo dialog(count, m_currIndex >= 0 ? m_currIndex : 0, this);
+    Dialog_MoveTo dialog(itemCount(), m_currIndex >= 0 ? m_currIndex : 0, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     QStringList names;

@@ -10,48 +10,37 @@
 #include "XMImgThumb.h"
 #include "XMLineEdit.h"
 
-namespace {
-
-int itemCount(const XMImgThumb* thumb)
-{
-    int count = 0;
-    thumb->getItemCount(&count);
-    return count;
-}
-
-} // namespace
-
 void MainWindow::on_act_first_triggered()
 {
-    const int target = ListNavigation::firstItem(itemCount(m_thumb), m_currIndex);
+    const int target = ListNavigation::firstItem(itemCount(), m_currIndex);
     if (target >= 0)
         m_thumb->setCurrItem(target);
 }
 
 void MainWindow::on_act_last_triggered()
 {
-    const int target = ListNavigation::lastItem(itemCount(m_thumb), m_currIndex);
+    const int target = ListNavigation::lastItem(itemCount(), m_currIndex);
     if (target >= 0)
         m_thumb->setCurrItem(target);
 }
 
 void MainWindow::on_act_next_triggered()
 {
-    const int target = ListNavigation::nextItem(itemCount(m_thumb), m_currIndex);
+    const int target = ListNavigation::nextItem(itemCount(), m_currIndex);
     if (target >= 0)
         m_thumb->setCurrItem(target);
 }
 
 void MainWindow::on_act_previous_triggered()
 {
-    const int target = ListNavigation::previousItem(itemCount(m_thumb), m_currIndex);
+    const int target = ListNavigation::previousItem(itemCount(), m_currIndex);
     if (target >= 0)
         m_thumb->setCurrItem(target);
 }
 
 void MainWindow::on_act_openPageNum_triggered()
 {
-    const int count = itemCount(m_thumb);
+    const int count = itemCount();
     if (count <= 0)
         return;
     Dialog_OpenImageIndex dialog(count, m_currIndex >= 0 ? m_currIndex : 0, this);

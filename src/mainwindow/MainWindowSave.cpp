@@ -28,8 +28,8 @@ void MainWindow::on_act_save_triggered()
 
 bool MainWindow::saveShownPage()
 {
-    XMImage image = nullptr;
-    if (m_view->getImage(&image) != XM_OK || !image || m_currIndex == -1 || m_pageCount != 1)
+    const XMImage image = shownImage();
+    if (!image || m_currIndex == -1 || m_pageCount != 1)
         return true;
     if (ListNavigation::isCachePage(m_currFileName, getCachePath()))
         return saveCachePage(image);
@@ -58,10 +58,8 @@ bool MainWindow::saveCachePage(XMImage image)
     }
     if (m_autoSave && m_savingOnSwitch)
         m_thumb->clearHover();
-    if (!m_autoSave && isListed(target)) {
-        QMessageBox::information(this, tr("tips"), tr("find savePath in thumbnail"));
+    if (!m_autoSave && refuseListedTarget(target))
         return false;
-    }
     const int rc = writeToTarget(image, saveInfoForImage(image, m_rememberedWrite), ocr, target);
     if (rc != XM_OK) {
         reportSaveFailure(rc);
@@ -97,18 +95,16 @@ bool MainWindow::saveOwnFile(XMImage image)
 
 void MainWindow::on_act_saveAs_triggered()
 {
-    XMImage image = nullptr;
-    if (m_view->getImage(&image) != XM_OK || !image)
+    const XMImage image = shownImage();
+    if (!image)
         return;
     Dialog_SaveAs dialog(true, this);
     dialog.setListedFileCheck([this](const QString& path) { return isListed(path); });
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString target = dialog.getSavePath();
-    if (isListed(target)) {
-        QMessageBox::information(this, tr("tips"), tr("find savePath in thumbnail"));
+    if (refuseListedTarget(target))
         return;
-    }
     const ImageSaveInfo info = saveInfoForImage(image, dialog.getWriteSettings());
     const int rc = writeToTarget(image, info, dialog.isOcr(), target);
     if (rc != XM_OK)
@@ -137,6 +133,16 @@ int MainWindow::writeToTarget(XMImage image, const ImageSaveInfo& info, bool ocr
 bool MainWindow::isListed(const QString& fileName) const
 {
     return itemFiles().contains(fileName);
+}
+
+// The save dialog already refuses listed files; this second look covers a
+// target that joined the list while the dialog was open.
+bool MainWindow::refuseListedTarget(const QString& target)
+{
+    if (!isListed(target))
+        return false;
+    QMessageBox::information(this, tr("tips"), tr("find savePath in thumbnail"));
+    return true;
 }
 
 // The item of the page being saved. During a switch the thumbnail bar may

@@ -22,9 +22,7 @@ void MainWindow::on_currItemChanged(int index)
         clearShownPage();
     else
         showItem(index);
-    int count = 0;
-    m_thumb->getItemCount(&count);
-    m_statusBar->setPageInfo(count, m_currIndex);
+    m_statusBar->setPageInfo(itemCount(), m_currIndex);
     updateImageSizeDisplay();
     on_itemSelectingChanged();
 }
@@ -37,9 +35,7 @@ void MainWindow::on_itemCountChanged(int count)
 
 bool MainWindow::editedSinglePageShown() const
 {
-    XMImage shown = nullptr;
-    const bool hasImage = m_view->getImage(&shown) == XM_OK && shown;
-    return hasImage && m_modified && m_currIndex != -1 && m_pageCount == 1;
+    return shownImage() && m_modified && m_currIndex != -1 && m_pageCount == 1;
 }
 
 bool MainWindow::leaveEditedPage(int newIndex)
@@ -112,9 +108,7 @@ void MainWindow::showItem(int index)
     m_pageCount = PageFiles::pageCount(name);
     m_currPage = 0;
     showCurrentPage();
-    XMImage shown = nullptr;
-    const bool loaded = m_view->getImage(&shown) == XM_OK && shown;
-    if (!loaded && !QFileInfo(name).isFile())
+    if (!shownImage() && !QFileInfo(name).isFile())
         offerRemovalOfLostFile(index);
 }
 
@@ -153,9 +147,9 @@ void MainWindow::showCurrentPage()
 
 void MainWindow::updateImageSizeDisplay()
 {
-    XMImage shown = nullptr;
     XMImageInfo info{};
-    if (m_view->getImage(&shown) != XM_OK || !shown || XMBase_GetImageInfo(shown, &info) != XM_OK)
+    const XMImage shown = shownImage();
+    if (!shown || XMBase_GetImageInfo(shown, &info) != XM_OK)
         info = XMImageInfo{};
     m_statusBar->setImageSize(int(info.width), int(info.height),
                               ListNavigation::bitsPerPixelForType(info.type));

@@ -78,9 +78,7 @@ void MainWindow::on_act_fullscreen_triggered()
 {
     if (m_fullScreen)
         return;
-    int count = 0;
-    m_thumb->getItemCount(&count);
-    if (count == 0 || m_currIndex < 0 || m_currPage < 0)
+    if (itemCount() == 0 || m_currIndex < 0 || m_currPage < 0)
         return;
     m_fullScreen = new Dialog_FullScreen(this, itemFiles(), m_currIndex, m_currPage);
     connect(m_fullScreen, &Dialog_FullScreen::requestExitFullScreen, this,
