@@ -168,7 +168,7 @@ int OcrQueue::defaultSlots()
     return online > 0 ? int(online) : 1;
 }
 
-int OcrQueue::enter()
+int OcrQueue::enter(const std::function<void()>& admitted)
 {
     if (m_slotFd >= 0)
         return XM_OK;
@@ -182,6 +182,8 @@ int OcrQueue::enter()
         const timespec pause{0, kSlotPollNanoseconds};
         ::nanosleep(&pause, nullptr);
     }
+    if (admitted)
+        admitted();
     dropTicket();
     return XM_OK;
 }

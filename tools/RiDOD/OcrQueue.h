@@ -19,6 +19,7 @@
 #define TALOMA_RIDOD_OCRQUEUE_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class OcrQueue
@@ -32,8 +33,10 @@ public:
 
     // Blocks until this process holds a slot, after every process that
     // arrived earlier has had its turn. XM_OK, or a base-layer code when the
-    // folder cannot be used.
-    int enter();
+    // folder cannot be used. `admitted` runs once the slot is held and before
+    // the next process in line is let go, so what it records follows the
+    // order of arrival.
+    int enter(const std::function<void()>& admitted = {});
     // Frees the slot (also done by the destructor and by the process's end).
     void leave();
 

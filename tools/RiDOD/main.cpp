@@ -72,12 +72,13 @@ int main(int argc, char** argv)
         return 1;
     }
     OcrQueue queue(OcrQueue::defaultFolder(), OcrQueue::defaultSlots());
-    if (const int rc = queue.enter(); rc != XM_OK) {
+    // Noted before the next in line may start, so the notes keep the queue's order.
+    if (const int rc = queue.enter([&queue] { trace("start", queue); }); rc != XM_OK) {
         // Converting unqueued beats leaving the page unsearchable.
         XMBase_WriteInfo(2, "RiDOD: %s: the recognition queue is unusable (%d), going ahead",
                          file.c_str(), rc);
+        trace("start", queue);
     }
-    trace("start", queue);
     const int rc = convertToSearchable(file, imgproc::ocr::languagesFromSettings());
     trace("end", queue);
     queue.leave();

@@ -232,7 +232,9 @@ void TestOcrRidod::copiesStartedTogetherTakeTurnsInOrder()
     }
     QCOMPARE(int(events.size()), 2 * copies);
     std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-        return a.time != b.time ? a.time < b.time : a.change < b.change;
+        if (a.time != b.time)
+            return a.time < b.time;
+        return a.change != b.change ? a.change < b.change : a.ticket < b.ticket;
     });
     int working = 0, most = 0;
     qulonglong lastTicket = 0;
