@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <ctime>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -339,8 +340,16 @@ void TestPageSave::killedWriterKeepsOldFile()
     QCOMPARE(XMImgFmt_SaveImage(old.get(), 0, nullptr, utf8(file).constData()), int(XM_OK));
     const QByteArray before = WriteFixtures::readFile(file);
 
-    // Large enough that writing takes far longer than the pause below.
+    // The writer is killed halfway through, however quick this machine is:
+    // one whole write elsewhere tells how long it takes.
     xm::ImagePtr edited = pageWithDpi(4, 4000, 5000, 300, 300, 9);
+    const QString timed = dir + "/timed." + suffix;
+    QCOMPARE(XMImgFmt_SaveImage(old.get(), 0, nullptr, utf8(timed).constData()), int(XM_OK));
+    QElapsedTimer writing;
+    writing.start();
+    QCOMPARE(PageSave::rewriteOwnFile(edited.get(), timed), int(XM_OK));
+    const qint64 halfway = writing.nsecsElapsed() / 2;
+    QVERIFY(QFile::remove(timed));
     int fds[2];
     QCOMPARE(::pipe(fds), 0);
     const pid_t child = ::fork();
@@ -356,7 +365,8 @@ void TestPageSave::killedWriterKeepsOldFile()
     char started = 0;
     QCOMPARE(::read(fds[0], &started, 1), ssize_t(1));
     ::close(fds[0]);
-    ::usleep(150 * 1000);
+    const timespec pause{time_t(halfway / 1000000000), long(halfway % 1000000000)};
+    ::nanosleep(&pause, nullptr);
     ::kill(child, SIGKILL);
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
