@@ -15,7 +15,7 @@ BUILD_PKGS=(
   libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libpoppler-qt5-dev libqpdf-dev libzip-dev
   libopencv-core-dev libopencv-imgproc-dev
   libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr-chi-sim
-  libsane-dev libsane1 sane-utils
+  libsane-dev libsane1 sane-utils sane-airscan
   fonts-noto-cjk fonts-dejavu-core
 )
 # Real peers the tests hold our files against, and a display server for GUI checks.
