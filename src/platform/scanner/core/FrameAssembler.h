@@ -1,0 +1,68 @@
+// Turns the raw frames of one scanned page into an XMImage.
+//
+// A page arrives as one frame (grey or interleaved RGB) or as three frames
+// (red, green, blue, in any order); samples are 1, 8 or 16 bits, 16-bit ones
+// in host byte order; lines may be padded beyond the pixels they hold, and the
+// number of lines may be unknown until the frame ends. The result is type 1
+// for one-bit grey (1 = black, as in the base layer), type 2 for other grey
+// and type 4 for colour, with 16-bit samples cut to their high byte.
+//
+// Pure and single-threaded: feed beginFrame(), addData()..., endFrame() per
+// frame, then takeImage().
+#ifndef TALOMA_SCANNER_FRAMEASSEMBLER_H
+#define TALOMA_SCANNER_FRAMEASSEMBLER_H
+
+#include "ScanDevice.h"
+#include "XMBase.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace xmscan {
+
+class FrameAssembler
+{
+public:
+    // XM_INVALID_ARG for parameters no image can be made of (bad depth, a
+    // line shorter than its pixels, a frame that does not match the first).
+    int beginFrame(const FrameParameters& parameters);
+    void addData(const uint8_t* data, size_t length);
+    // Room for `length` more bytes at the end of the current frame, to read
+    // into directly; commit() then tells how many arrived.
+    uint8_t* reserve(size_t length);
+    void commit(size_t length);
+    int endFrame();
+    // A last frame (or the third colour plane) has ended.
+    bool pageComplete() const { return m_done; }
+    // The page, once a last frame has ended. XM_FILE_DATA_ERROR when no whole
+    // line came.
+    int takeImage(XMImage* image);
+    void reset();
+
+    // Lines (whole) received in the current or last frame.
+    int linesReceived() const;
+
+private:
+    struct Frame
+    {
+        FrameParameters parameters;
+        std::vector<uint8_t> data;
+        size_t used = 0;
+    };
+
+    int imageHeight() const;
+    uint32_t imageType() const;
+    void convertSingle(const Frame& frame, uint8_t* pixels, uint32_t widthStep, int height) const;
+    void convertPlanes(uint8_t* pixels, uint32_t widthStep, int height) const;
+
+    std::vector<Frame> m_frames;
+    bool m_done = false;
+};
+
+// Sample x of a line of the given depth, as 8 bits (1-bit: 0 or 255, no
+// polarity change; 16-bit: the high byte of a host-order sample).
+uint8_t sampleAt(const uint8_t* line, int depth, int x);
+
+} // namespace xmscan
+
+#endif

@@ -1,0 +1,52 @@
+// One scan of an open device, from the first start() to the end of the batch:
+// the pages are assembled from their frames and handed on one by one.
+// Runs on the layer's scan thread; the device is used by nothing else
+// meanwhile, except cancel() from any thread.
+#ifndef TALOMA_SCANNER_SCANLOOP_H
+#define TALOMA_SCANNER_SCANLOOP_H
+
+#include "ScanDevice.h"
+#include "XMBase.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+namespace xmscan {
+
+struct ScanOutcome
+{
+    int result = 0; // XM_OK, XMTWAIN_CANCELLED, XMTWAIN_PAPER_JAM...
+    int pages = 0;  // pages handed on
+};
+
+class ScanLoop
+{
+public:
+    // The image belongs to the loop; it is destroyed when the call returns.
+    using PageSink = std::function<void(XMImage image)>;
+
+    ScanLoop(ScanDevice& device, const std::atomic<bool>& cancelRequested);
+
+    // singlePage: one page whatever the source. Otherwise the feeder gives
+    // pages until it is empty and any other source one page.
+    ScanOutcome run(bool singlePage, const PageSink& sink);
+
+    // True for a source that feeds sheets ("ADF", "Automatic Document
+    // Feeder", "Duplex"...), any case.
+    static bool isFeederSource(const std::string& source);
+
+private:
+    int scanPage(XMImage* image);
+    int readFrame(class FrameAssembler& assembler);
+    void readSettings();
+
+    ScanDevice& m_device;
+    const std::atomic<bool>& m_cancel;
+    bool m_feeder = false;
+    uint32_t m_xDpi = 0, m_yDpi = 0;
+};
+
+} // namespace xmscan
+
+#endif
