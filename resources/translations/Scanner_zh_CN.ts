@@ -830,4 +830,203 @@ RGB(%d, %d, %d)
 HTML(#%02X%02X%02X)</translation>
         </message>
     </context>
+    <context>
+        <name>Dialog_AquireInto</name>
+        <message>
+            <source>Batch scanning</source>
+            <translation>批量扫描</translation>
+        </message>
+        <message>
+            <source>configuration scheme management</source>
+            <translation>配置方案管理</translation>
+        </message>
+        <message>
+            <source>existing configuration scheme</source>
+            <translation>现有配置方案</translation>
+        </message>
+        <message>
+            <source>found scheme</source>
+            <translation>新建方案</translation>
+        </message>
+        <message>
+            <source>change name</source>
+            <translation>修改名称</translation>
+        </message>
+        <message>
+            <source>delete</source>
+            <translation>删除</translation>
+        </message>
+        <message>
+            <source>delete all configurations</source>
+            <translation>删除所有配置</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>保存</translation>
+        </message>
+        <message>
+            <source>Restore Defaults</source>
+            <translation>恢复默认</translation>
+        </message>
+        <message>
+            <source>Directory</source>
+            <translation>目录</translation>
+        </message>
+        <message>
+            <source>...</source>
+            <translation>...</translation>
+        </message>
+        <message>
+            <source>Use subfolder based on current date</source>
+            <translation>按当前日期使用子文件夹</translation>
+        </message>
+        <message>
+            <source>Use subfolder based on blank pages</source>
+            <translation>按空白页使用子文件夹</translation>
+        </message>
+        <message>
+            <source>Use subfolder based on image color type</source>
+            <translation>按图像颜色类型使用子文件夹</translation>
+        </message>
+        <message>
+            <source>File name</source>
+            <translation>文件名</translation>
+        </message>
+        <message>
+            <source>File name index</source>
+            <translation>文件名序号</translation>
+        </message>
+        <message>
+            <source>Start index</source>
+            <translation>起始序号</translation>
+        </message>
+        <message>
+            <source>Digit(s)</source>
+            <translation>位数</translation>
+        </message>
+        <message>
+            <source>e.g. 'DARera001'</source>
+            <translation>例如：'DARera001'</translation>
+        </message>
+        <message>
+            <source>Even and odd pages</source>
+            <translation>奇偶页</translation>
+        </message>
+        <message>
+            <source>Odd pages</source>
+            <translation>奇数页</translation>
+        </message>
+        <message>
+            <source>Even pages</source>
+            <translation>偶数页</translation>
+        </message>
+        <message>
+            <source>Format</source>
+            <translation>格式</translation>
+        </message>
+        <message>
+            <source>JPG - JPG / JFIF(*.jpg)</source>
+            <translation>JPG - JPG / JFIF(*.jpg)</translation>
+        </message>
+        <message>
+            <source>BMP - Windows Bitmap(*.bmp)</source>
+            <translation>BMP - Windows 位图(*.bmp)</translation>
+        </message>
+        <message>
+            <source>PNG - Portable Network Graphics(*.png)</source>
+            <translation>PNG - 便携式网络图形(*.png)</translation>
+        </message>
+        <message>
+            <source>PPM - Portable Pixmap(*.ppm)</source>
+            <translation>PPM - 便携式像素图(*.ppm)</translation>
+        </message>
+        <message>
+            <source>PGM - Portable Greymap(*.pgm)</source>
+            <translation>PGM - 便携式灰度图(*.pgm)</translation>
+        </message>
+        <message>
+            <source>PBM - Portable Bitmap(*.pbm)</source>
+            <translation>PBM - 便携式位图(*.pbm)</translation>
+        </message>
+        <message>
+            <source>TIF - TIFF Revision 6(*.tif)</source>
+            <translation>TIF - TIFF 第 6 版(*.tif)</translation>
+        </message>
+        <message>
+            <source>PDF - Portable Document Format(*.pdf)</source>
+            <translation>PDF - 便携式文档格式(*.pdf)</translation>
+        </message>
+        <message>
+            <source>OFD - Open Fixed-layout Document(*.ofd)</source>
+            <translation>OFD - 开放版式文档(*.ofd)</translation>
+        </message>
+        <message>
+            <source>GIF - Graphics Interchange Format(*.gif)</source>
+            <translation>GIF - 图形交换格式(*.gif)</translation>
+        </message>
+        <message>
+            <source>OCR-&gt;PDF - Portable Document Format(*.pdf)</source>
+            <translation>OCR-&gt;PDF - 便携式文档格式(*.pdf)</translation>
+        </message>
+        <message>
+            <source>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</source>
+            <translation>OCR-&gt;OFD - 开放版式文档(*.ofd)</translation>
+        </message>
+        <message>
+            <source>Compression option</source>
+            <translation>压缩选项</translation>
+        </message>
+        <message>
+            <source>Save as multipages (TIFF/PDF/OFD/GIF)</source>
+            <translation>保存为多页文件 (TIFF/PDF/OFD/GIF)</translation>
+        </message>
+        <message>
+            <source>所有页</source>
+            <translation>所有页</translation>
+        </message>
+        <message>
+            <source>用户自定义页数</source>
+            <translation>用户自定义页数</translation>
+        </message>
+        <message>
+            <source>Ok and Scan</source>
+            <translation>确定并扫描</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>default scheme</source>
+            <translation>默认方案</translation>
+        </message>
+        <message>
+            <source>e.g. '%1%2'</source>
+            <translation>例如：'%1%2'</translation>
+        </message>
+        <message>
+            <source>A scheme name cannot consist of spaces only.</source>
+            <translation>方案名称不能只包含空格。</translation>
+        </message>
+        <message>
+            <source>A scheme name cannot contain a comma.</source>
+            <translation>方案名称不能包含逗号。</translation>
+        </message>
+        <message>
+            <source>This name is used by the program's own settings. Please choose another.</source>
+            <translation>该名称已被程序自身的设置使用，请另选一个名称。</translation>
+        </message>
+        <message>
+            <source>The configuration scheme already exists</source>
+            <translation>该配置方案已存在</translation>
+        </message>
+        <message>
+            <source>tips</source>
+            <translation>提示</translation>
+        </message>
+        <message>
+            <source>Browse directory</source>
+            <translation>浏览目录</translation>
+        </message>
+    </context>
 </TS>
