@@ -79,16 +79,16 @@ void DeviceUser::showSettings()
     XMTwain_EnableDSUIOnly(m_ds, windowId(), &DeviceUser::eventCallback, this);
 }
 
-void DeviceUser::startScan()
+int DeviceUser::startScan()
 {
-    XMTwain_EnableDS(m_ds, 0, windowId(), &DeviceUser::eventCallback, this,
-                     &DeviceUser::imageCallback, this);
+    return XMTwain_EnableDS(m_ds, 0, windowId(), &DeviceUser::eventCallback, this,
+                            &DeviceUser::imageCallback, this);
 }
 
-void DeviceUser::startSingleScan()
+int DeviceUser::startSingleScan()
 {
-    XMTwain_EnableDSWithSingleScan(m_ds, windowId(), &DeviceUser::eventCallback, this,
-                                   &DeviceUser::imageCallback, this);
+    return XMTwain_EnableDSWithSingleScan(m_ds, windowId(), &DeviceUser::eventCallback, this,
+                                          &DeviceUser::imageCallback, this);
 }
 
 void DeviceUser::stopScan()

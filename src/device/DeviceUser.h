@@ -45,9 +45,10 @@ public:
 
     // The device's own settings dialog, without scanning (modal).
     void showSettings();
-    // Return at once; the scan runs on the layer's thread.
-    void startScan();
-    void startSingleScan();
+    // Return at once; the scan runs on the layer's thread. The layer's
+    // result: non-zero when the scan could not start (no events follow then).
+    int startScan();
+    int startSingleScan();
     // Cancels a running scan: pages already delivered stay delivered and
     // scanFinishEvent() follows. Harmless when idle.
     void stopScan();

@@ -59,6 +59,10 @@ void deviceAndUserRules(const ActionStateInput& in, bool idle, ActionStateOutput
            {"act_scannerSettings", "act_acquire", "act_acquireSingle", "act_acquireInto",
             ActionState::scanIntoToolAction(), "act_insertFromScanner"},
            idle && in.deviceOpen);
+    // A scan runs on the device, so only the stop command reaches it then;
+    // changing the device mid-scan would close it under the running scan.
+    setAll(out, {"act_stopScan"}, in.scanning && in.deviceOpen);
+    setAll(out, {"act_selectDevice"}, idle);
     setAll(out, {"act_device_log"}, in.signedIn && idle && in.deviceOpen);
     setAll(out, {"act_driver_log"}, in.signedIn && in.deviceOpen);
 }
@@ -71,7 +75,10 @@ ActionStateOutput ActionState::compute(const ActionStateInput& in)
     const bool idle = !in.scanning;
     out.thumbAcceptsDrops = idle;
     out.schemeBoxEnabled = idle;
-    setAll(out, {"act_open", "act_insert", "menu_scan"}, idle);
+    setAll(out, {"act_open", "act_insert"}, idle);
+    // The Scan menu holds the stop command, so it stays open during a scan;
+    // every other entry of it has its own rule.
+    setAll(out, {"menu_scan"}, true);
     listRules(in, idle, out);
     pageRules(in, idle, out);
     imageRules(in, idle, out);

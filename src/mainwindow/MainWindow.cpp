@@ -4,6 +4,8 @@
 
 #include "AdminPassword.h"
 #include "ConfigStore.h"
+#include "OcrHandOff.h"
+#include "ScanPageSink.h"
 #include "ServiceLibrary.h"
 #include "StartupHousekeeping.h"
 #include "Widget_StatusBar.h"
@@ -40,12 +42,14 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
     m_adminPassword = AdminPassword::load();
     readSavingSettings();
     buildSideBarButton();
+    wireScanning();
     on_itemSelectingChanged();
 }
 
 MainWindow::~MainWindow()
 {
     unregisterCrashHandler();
+    releaseScanning();
     // The children outlive this body; their last signals (the thumbnail bar
     // empties its list as it goes) must not reach a half-destroyed window.
     m_thumb->disconnect(this);

@@ -9,6 +9,7 @@
 
 #include "ActionState.h"
 #include "Dialog_FullScreen.h"
+#include "ScanProgress.h"
 #include "WriteSettings.h"
 #include "XMBase.h"
 #include "XMImgFmt.h"
@@ -16,10 +17,15 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
+class DeviceUser;
+class DeviceUserMgr;
+class OcrHandOff;
 class QComboBox;
+class ScanPageSink;
 class QMenu;
 class QPushButton;
 class ServiceLibrary;
@@ -80,8 +86,35 @@ public:
     static const char* appName() { return "Scanner"; }
     static const char* brandName() { return "Taloma"; }
 
+    // Scanning, connected in code (the names do not follow the form's
+    // automatic pattern). on_newImage runs on the device's thread (direct
+    // connection) and touches no widget; the rest on the user-interface
+    // thread.
+    void on_defaultDeviceOpened(DeviceUser* device);
+    void on_scanProblem(int code);
+    void on_AcquireInto2();
+    void on_newImage(void* image);
+    void on_post_new_image(QString fileName);
+    void on_scanWorkingEvent();
+    void on_scanFinishEvent();
+    void on_scanPageHandled(int kind, int code, QString file, int lostPages, bool diskFull);
+    void on_ocrStartFailed(QString program, QString file);
+    void on_reloadAcquireIntoCfg();
+    void on_m_acquireIntoCfg_changed(QString text);
+
+    // Scanning: the open device (null when none) and whether a scan runs.
+    DeviceUser* device() const { return m_device; }
+    bool isScanning() const { return m_scanning; }
+
 signals:
     void post_new_image(QString fileName);
+    // What became of one scanned page (a PageOutcome::Kind, its result code,
+    // file and lost-page count); emitted on the device's thread, received
+    // queued.
+    void scanPageHandled(int kind, int code, QString file, int lostPages, bool diskFull);
+    // The recognition program could not be started for a file; emitted on
+    // the hand-off thread, received queued.
+    void ocrStartFailed(QString program, QString file);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -125,6 +158,17 @@ private slots:
     void on_act_statusBar_triggered(bool checked);
     void on_act_thumbnailBar_triggered(bool checked);
     void on_act_colorInfo_triggered(bool checked);
+
+    // The device (MainWindowDevice.cpp).
+    void on_act_selectDevice_triggered();
+    void on_act_scannerSettings_triggered();
+    void on_act_stopScan_triggered();
+
+    // Starting a scan (MainWindowScanStart.cpp).
+    void on_act_acquire_triggered();
+    void on_act_acquireSingle_triggered();
+    void on_act_insertFromScanner_triggered();
+    void on_act_acquireInto_triggered();
 
 private:
     friend class TestMainWindow;
@@ -186,6 +230,30 @@ private:
     void reportSaveFailure(int code);
     void reportSaveSuccess();
 
+    // The device (MainWindowDevice.cpp).
+    void createDeviceManager();
+    void setDevice(DeviceUser* device);
+    void releaseDevice();
+
+    // Scanning (MainWindowScanStart.cpp, MainWindowScanEvents.cpp).
+    enum class ScanCall
+    {
+        Feeder,
+        Single
+    };
+    bool probeFolder(const QString& folder, bool cache);
+    bool confirmDiskSpace(const QString& folder);
+    bool runClearPrompt();
+    bool beginBatchScan(const struct AquireIntoParam& param, bool checkDisk);
+    void callScan(ScanCall call);
+    void reportLostPages(int code, const QString& file, int pages);
+    void finishOcrHandOff();
+    void wireScanning();
+    void releaseScanning();
+    bool askToContinue(int lostPages);
+    void loadSchemeBox(bool reload);
+    void fillSchemeBox();
+
     // Full screen (MainWindowViewCommands.cpp).
     void exitFullScreen();
 
@@ -201,8 +269,25 @@ private:
 
     QString m_adminPassword;
     bool m_signedIn = false;
-    // Until the device manager exists no scanner is ever open.
-    bool m_deviceOpen = false;
+
+    DeviceUserMgr* m_deviceMgr = nullptr;
+    // Changed on the user-interface thread only while no scan runs; the
+    // device's thread reads it during a scan (to cancel on a full disk).
+    DeviceUser* m_device = nullptr;
+    // The default device is still being searched for; a selection by the
+    // operator makes its late result unwanted.
+    bool m_awaitingDefaultDevice = false;
+    // The scan state: the sink keeps mode, batch record, counters and the
+    // multi-page writer; the window only where pages go in the list.
+    std::unique_ptr<ScanPageSink> m_pageSink;
+    std::unique_ptr<OcrHandOff> m_ocrHandOff;
+    class Dialog_WaitingOcr* m_waitingOcr = nullptr;
+    int m_insertPosition = -1;
+    bool m_singleScan = false;
+    // Files handed to the image list since the start; only logged, also by
+    // the device's thread.
+    std::atomic<int> m_currScanCount{0};
+    ScanProgress m_scanProgress;
 
     XMImgView* m_view = nullptr;
     XMImgThumb* m_thumb = nullptr;

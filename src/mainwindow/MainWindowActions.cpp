@@ -28,7 +28,7 @@ ActionStateInput MainWindow::actionStateInput() const
     in.currentPage = m_currPage;
     in.scanning = m_scanning;
     in.signedIn = m_signedIn;
-    in.deviceOpen = m_deviceOpen;
+    in.deviceOpen = m_device != nullptr;
     in.sideBarPending = m_sideBarPending;
     return in;
 }

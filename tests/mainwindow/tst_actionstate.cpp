@@ -93,7 +93,9 @@ const QStringList kRuledActions{"act_open",
                                 "act_acquireIntoTool",
                                 "act_insertFromScanner",
                                 "act_device_log",
-                                "act_driver_log"};
+                                "act_driver_log",
+                                "act_stopScan",
+                                "act_selectDevice"};
 
 } // namespace
 
@@ -126,7 +128,8 @@ void TestActionState::rule_data()
     QTest::addColumn<ActionStateInput>("input");
     QTest::addColumn<bool>("expected");
 
-    const QStringList idleOnly{"thumbDrops", "act_open", "act_insert", "menu_scan", "schemeBox"};
+    const QStringList idleOnly{"thumbDrops", "act_open", "act_insert", "schemeBox",
+                               "act_selectDevice"};
     row("idle", idleOnly, S(), true);
     row("scanning", idleOnly, S().scanning(), false);
 
@@ -236,6 +239,10 @@ void TestActionState::rule_data()
     row("device open", scan, S().device(), true);
     row("no device", scan, S(), false);
     row("scanning", scan, S().device().scanning(), false);
+    row("scanning", {"act_stopScan", "menu_scan"}, S().device().scanning(), true);
+    row("idle", {"act_stopScan"}, S().device(), false);
+    row("no device", {"act_stopScan"}, S().scanning(), false);
+    row("idle", {"menu_scan"}, S(), true);
 
     row("signed in with device", {"act_device_log", "act_driver_log"}, S().signedIn().device(),
         true);
@@ -270,7 +277,8 @@ void TestActionState::nothingLoadedLeavesOnlyOpeningAndSignIn()
     for (auto it = out.enabled.cbegin(); it != out.enabled.cend(); ++it)
         if (it.value())
             usable << it.key();
-    QCOMPARE(usable, (QStringList{"act_insert", "act_open", "act_signIn", "menu_scan"}));
+    QCOMPARE(usable, (QStringList{"act_insert", "act_open", "act_selectDevice", "act_signIn",
+                                  "menu_scan"}));
     QVERIFY(!out.pageNumberVisible);
     QVERIFY(!out.sideBarVisible);
     QVERIFY(out.thumbAcceptsDrops);

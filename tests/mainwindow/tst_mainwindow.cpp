@@ -93,7 +93,7 @@ void TestMainWindow::menusHoldTheirEntries()
           "act_imageInfo", "-", "act_exit"}},
         {"menu_scan",
          {"act_selectDevice", "act_scannerSettings", "-", "act_acquire", "act_acquireSingle",
-          "act_acquireInto", "-", "act_insertFromScanner"}},
+          "act_acquireInto", "act_stopScan", "-", "act_insertFromScanner"}},
         {"menu_view",
          {"act_fullscreen", "menu_Auto_Image_Size", "-", "act_realSize", "act_zoomIn",
           "act_zoomOut", "-", "act_toolBar", "act_statusBar", "act_thumbnailBar", "-",
@@ -235,7 +235,9 @@ void TestMainWindow::refreshAppliesPageField()
     w.on_itemSelectingChanged();
     QVERIFY(!w.m_pageNumAction->isVisible());
     QVERIFY(!w.m_acquireIntoCfg->isEnabled());
-    QVERIFY(!w.findChild<QMenu*>("menu_scan")->menuAction()->isEnabled());
+    // The Scan menu stays open for its stop command; device changes wait.
+    QVERIFY(w.findChild<QMenu*>("menu_scan")->menuAction()->isEnabled());
+    QVERIFY(!w.findChild<QAction*>("act_selectDevice")->isEnabled());
     QVERIFY(w.findChild<QAction*>("act_log")->isEnabled());
     QVERIFY(!w.findChild<QAction*>("act_signIn")->isEnabled());
     w.m_scanning = false;
