@@ -2,6 +2,294 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
     <context>
+        <name>DeviceChooserDialog</name>
+        <message>
+            <source>Select device</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vendor</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Model</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Type</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Connection</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Searching for devices...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Search again</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>DeviceResultText</name>
+        <message>
+            <source>The scan was cancelled</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The scanner could not be opened</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The scanner does not support this function</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The scanner is busy</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Paper jam in the scanner</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The scanner cover is open</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>There is no paper in the document feeder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The connection to the scanner was lost</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Error while communicating with the scanner</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Access to the scanner was denied</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The scanner does not accept this setting</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>DeviceUser</name>
+        <message>
+            <source>Select log file path</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>text(*.txt)</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>Dialog_AquireInto</name>
+        <message>
+            <source>Batch scanning</source>
+            <translation>批量扫描</translation>
+        </message>
+        <message>
+            <source>configuration scheme management</source>
+            <translation>配置方案管理</translation>
+        </message>
+        <message>
+            <source>existing configuration scheme</source>
+            <translation>现有配置方案</translation>
+        </message>
+        <message>
+            <source>found scheme</source>
+            <translation>新建方案</translation>
+        </message>
+        <message>
+            <source>change name</source>
+            <translation>修改名称</translation>
+        </message>
+        <message>
+            <source>delete</source>
+            <translation>删除</translation>
+        </message>
+        <message>
+            <source>delete all configurations</source>
+            <translation>删除所有配置</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>保存</translation>
+        </message>
+        <message>
+            <source>Restore Defaults</source>
+            <translation>恢复默认</translation>
+        </message>
+        <message>
+            <source>Directory</source>
+            <translation>目录</translation>
+        </message>
+        <message>
+            <source>...</source>
+            <translation>...</translation>
+        </message>
+        <message>
+            <source>Use subfolder based on current date</source>
+            <translation>按当前日期使用子文件夹</translation>
+        </message>
+        <message>
+            <source>Use subfolder based on blank pages</source>
+            <translation>按空白页使用子文件夹</translation>
+        </message>
+        <message>
+            <source>Use subfolder based on image color type</source>
+            <translation>按图像颜色类型使用子文件夹</translation>
+        </message>
+        <message>
+            <source>File name</source>
+            <translation>文件名</translation>
+        </message>
+        <message>
+            <source>File name index</source>
+            <translation>文件名序号</translation>
+        </message>
+        <message>
+            <source>Start index</source>
+            <translation>起始序号</translation>
+        </message>
+        <message>
+            <source>Digit(s)</source>
+            <translation>位数</translation>
+        </message>
+        <message>
+            <source>e.g. 'DARera001'</source>
+            <translation>例如：'DARera001'</translation>
+        </message>
+        <message>
+            <source>Even and odd pages</source>
+            <translation>奇偶页</translation>
+        </message>
+        <message>
+            <source>Odd pages</source>
+            <translation>奇数页</translation>
+        </message>
+        <message>
+            <source>Even pages</source>
+            <translation>偶数页</translation>
+        </message>
+        <message>
+            <source>Format</source>
+            <translation>格式</translation>
+        </message>
+        <message>
+            <source>JPG - JPG / JFIF(*.jpg)</source>
+            <translation>JPG - JPG / JFIF(*.jpg)</translation>
+        </message>
+        <message>
+            <source>BMP - Windows Bitmap(*.bmp)</source>
+            <translation>BMP - Windows 位图(*.bmp)</translation>
+        </message>
+        <message>
+            <source>PNG - Portable Network Graphics(*.png)</source>
+            <translation>PNG - 便携式网络图形(*.png)</translation>
+        </message>
+        <message>
+            <source>PPM - Portable Pixmap(*.ppm)</source>
+            <translation>PPM - 便携式像素图(*.ppm)</translation>
+        </message>
+        <message>
+            <source>PGM - Portable Greymap(*.pgm)</source>
+            <translation>PGM - 便携式灰度图(*.pgm)</translation>
+        </message>
+        <message>
+            <source>PBM - Portable Bitmap(*.pbm)</source>
+            <translation>PBM - 便携式位图(*.pbm)</translation>
+        </message>
+        <message>
+            <source>TIF - TIFF Revision 6(*.tif)</source>
+            <translation>TIF - TIFF 第 6 版(*.tif)</translation>
+        </message>
+        <message>
+            <source>PDF - Portable Document Format(*.pdf)</source>
+            <translation>PDF - 便携式文档格式(*.pdf)</translation>
+        </message>
+        <message>
+            <source>OFD - Open Fixed-layout Document(*.ofd)</source>
+            <translation>OFD - 开放版式文档(*.ofd)</translation>
+        </message>
+        <message>
+            <source>GIF - Graphics Interchange Format(*.gif)</source>
+            <translation>GIF - 图形交换格式(*.gif)</translation>
+        </message>
+        <message>
+            <source>OCR-&gt;PDF - Portable Document Format(*.pdf)</source>
+            <translation>OCR-&gt;PDF - 便携式文档格式(*.pdf)</translation>
+        </message>
+        <message>
+            <source>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</source>
+            <translation>OCR-&gt;OFD - 开放版式文档(*.ofd)</translation>
+        </message>
+        <message>
+            <source>Compression option</source>
+            <translation>压缩选项</translation>
+        </message>
+        <message>
+            <source>Save as multipages (TIFF/PDF/OFD/GIF)</source>
+            <translation>保存为多页文件 (TIFF/PDF/OFD/GIF)</translation>
+        </message>
+        <message>
+            <source>所有页</source>
+            <translation>所有页</translation>
+        </message>
+        <message>
+            <source>用户自定义页数</source>
+            <translation>用户自定义页数</translation>
+        </message>
+        <message>
+            <source>Ok and Scan</source>
+            <translation>确定并扫描</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>default scheme</source>
+            <translation>默认方案</translation>
+        </message>
+        <message>
+            <source>e.g. '%1%2'</source>
+            <translation>例如：'%1%2'</translation>
+        </message>
+        <message>
+            <source>A scheme name cannot consist of spaces only.</source>
+            <translation>方案名称不能只包含空格。</translation>
+        </message>
+        <message>
+            <source>A scheme name cannot contain a comma.</source>
+            <translation>方案名称不能包含逗号。</translation>
+        </message>
+        <message>
+            <source>This name is used by the program's own settings. Please choose another.</source>
+            <translation>该名称已被程序自身的设置使用，请另选一个名称。</translation>
+        </message>
+        <message>
+            <source>The configuration scheme already exists</source>
+            <translation>该配置方案已存在</translation>
+        </message>
+        <message>
+            <source>tips</source>
+            <translation>提示</translation>
+        </message>
+        <message>
+            <source>Browse directory</source>
+            <translation>浏览目录</translation>
+        </message>
+    </context>
+    <context>
         <name>Dialog_FullScreen</name>
         <message>
             <source>Full Screen</source>
@@ -242,6 +530,17 @@ Do you want to replace it?</source>
         <message>
             <source>No</source>
             <translation>否</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_WaitingOcr</name>
+        <message>
+            <source>Processing ocr...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ocr in progress, please wait...</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -705,6 +1004,109 @@ Are you sure to close?</source>
             <source>colorInfo disenabled</source>
             <translation>颜色信息已关闭</translation>
         </message>
+        <message>
+            <source>act_stopScan</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Device %1 is open</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Stopping the scan...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The scanner stopped: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The disk is full; scanning was stopped.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Scanning: %1 page(s) received</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>A scanned page could not be written to %1: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Text recognition could not be started: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The text recognition program %1 could not be started for %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>error</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Scan finished: %1 page(s) received</source>
+            <translation type="unfinished" />
+        </message>
+        <message numerus="yes">
+            <source>This scan is complete, but %n page(s) could not be written. Do you want to continue scanning?</source>
+            <translation type="unfinished">
+                <numerusform />
+            </translation>
+        </message>
+        <message>
+            <source>This scan is complete. Do you want to continue scanning?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Prompt</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>binary</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>gray</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>rgb</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>cache path folder limit:%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>aquireinto folder limit:%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Detected that there is less than 1GB of disk space. Do you want to continue?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Already exist images in image list.
+Do you want to clear?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Clear, then start scan</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Do NOT clear, then start scan</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation type="unfinished">取消</translation>
+        </message>
+        <message>
+            <source>The scan could not start: %1</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>ResultText</name>
@@ -747,6 +1149,184 @@ Are you sure to close?</source>
         <message>
             <source>Failed</source>
             <translation>失败</translation>
+        </message>
+        <message>
+            <source>Scan cancelled</source>
+            <translation>扫描已取消</translation>
+        </message>
+        <message>
+            <source>No scanner found</source>
+            <translation>未找到扫描仪</translation>
+        </message>
+        <message>
+            <source>Not supported by this scanner</source>
+            <translation>此扫描仪不支持该功能</translation>
+        </message>
+        <message>
+            <source>The scanner is busy</source>
+            <translation>扫描仪正忙</translation>
+        </message>
+        <message>
+            <source>Paper jam</source>
+            <translation>卡纸</translation>
+        </message>
+        <message>
+            <source>The scanner cover is open</source>
+            <translation>扫描仪盖板已打开</translation>
+        </message>
+        <message>
+            <source>The document feeder is empty</source>
+            <translation>自动进纸器中没有纸张</translation>
+        </message>
+        <message>
+            <source>The scanner was disconnected</source>
+            <translation>扫描仪已断开连接</translation>
+        </message>
+        <message>
+            <source>Scanner input/output error</source>
+            <translation>扫描仪输入/输出错误</translation>
+        </message>
+        <message>
+            <source>Access to the scanner was denied</source>
+            <translation>扫描仪拒绝访问</translation>
+        </message>
+        <message>
+            <source>Invalid scanner option</source>
+            <translation>无效的扫描仪选项</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScannerSettingsDialog</name>
+        <message>
+            <source>Scanner settings</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>VirtualScanner</name>
+        <message>
+            <source>Scan mode</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Geometry</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Enhancement</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Virtual scanner</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Scan source</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Where the paper is fed from.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Colour, grey or black-and-white pages.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Scan resolution</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Dots per inch of the scanned pages.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Top-left x</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Left edge of the scan area.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Top-left y</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Top edge of the scan area.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Bottom-right x</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Right edge of the scan area.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Bottom-right y</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Bottom edge of the scan area.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Brightness</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Makes the pages lighter or darker.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Contrast</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Spreads or narrows the grey levels.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Page content</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Generated test pages, or the images of a folder.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Image folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The folder whose images are fed as pages, in the order of their names.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Pages per load</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>How many generated sheets the document feeder holds.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Test script</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Comma-separated page kinds and faults fed in order, for tests.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Delay per page (ms)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Time each page takes to scan, for tests of cancelling.</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -831,202 +1411,41 @@ HTML(#%02X%02X%02X)</translation>
         </message>
     </context>
     <context>
-        <name>Dialog_AquireInto</name>
+        <name>xmscan::DeviceChooserDialog</name>
         <message>
-            <source>Batch scanning</source>
-            <translation>批量扫描</translation>
+            <source>No device was found.</source>
+            <translation type="unfinished" />
         </message>
         <message>
-            <source>configuration scheme management</source>
-            <translation>配置方案管理</translation>
+            <source>Searching for devices...</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>xmscan::ScannerSettingsDialog</name>
+        <message>
+            <source>Other options</source>
+            <translation type="unfinished" />
         </message>
         <message>
-            <source>existing configuration scheme</source>
-            <translation>现有配置方案</translation>
+            <source>Scan area</source>
+            <translation type="unfinished" />
         </message>
         <message>
-            <source>found scheme</source>
-            <translation>新建方案</translation>
+            <source>Maximum</source>
+            <translation type="unfinished" />
         </message>
         <message>
-            <source>change name</source>
-            <translation>修改名称</translation>
+            <source>Custom</source>
+            <translation type="unfinished" />
         </message>
         <message>
-            <source>delete</source>
-            <translation>删除</translation>
+            <source>Paper size:</source>
+            <translation type="unfinished" />
         </message>
         <message>
-            <source>delete all configurations</source>
-            <translation>删除所有配置</translation>
-        </message>
-        <message>
-            <source>Save</source>
-            <translation>保存</translation>
-        </message>
-        <message>
-            <source>Restore Defaults</source>
-            <translation>恢复默认</translation>
-        </message>
-        <message>
-            <source>Directory</source>
-            <translation>目录</translation>
-        </message>
-        <message>
-            <source>...</source>
-            <translation>...</translation>
-        </message>
-        <message>
-            <source>Use subfolder based on current date</source>
-            <translation>按当前日期使用子文件夹</translation>
-        </message>
-        <message>
-            <source>Use subfolder based on blank pages</source>
-            <translation>按空白页使用子文件夹</translation>
-        </message>
-        <message>
-            <source>Use subfolder based on image color type</source>
-            <translation>按图像颜色类型使用子文件夹</translation>
-        </message>
-        <message>
-            <source>File name</source>
-            <translation>文件名</translation>
-        </message>
-        <message>
-            <source>File name index</source>
-            <translation>文件名序号</translation>
-        </message>
-        <message>
-            <source>Start index</source>
-            <translation>起始序号</translation>
-        </message>
-        <message>
-            <source>Digit(s)</source>
-            <translation>位数</translation>
-        </message>
-        <message>
-            <source>e.g. 'DARera001'</source>
-            <translation>例如：'DARera001'</translation>
-        </message>
-        <message>
-            <source>Even and odd pages</source>
-            <translation>奇偶页</translation>
-        </message>
-        <message>
-            <source>Odd pages</source>
-            <translation>奇数页</translation>
-        </message>
-        <message>
-            <source>Even pages</source>
-            <translation>偶数页</translation>
-        </message>
-        <message>
-            <source>Format</source>
-            <translation>格式</translation>
-        </message>
-        <message>
-            <source>JPG - JPG / JFIF(*.jpg)</source>
-            <translation>JPG - JPG / JFIF(*.jpg)</translation>
-        </message>
-        <message>
-            <source>BMP - Windows Bitmap(*.bmp)</source>
-            <translation>BMP - Windows 位图(*.bmp)</translation>
-        </message>
-        <message>
-            <source>PNG - Portable Network Graphics(*.png)</source>
-            <translation>PNG - 便携式网络图形(*.png)</translation>
-        </message>
-        <message>
-            <source>PPM - Portable Pixmap(*.ppm)</source>
-            <translation>PPM - 便携式像素图(*.ppm)</translation>
-        </message>
-        <message>
-            <source>PGM - Portable Greymap(*.pgm)</source>
-            <translation>PGM - 便携式灰度图(*.pgm)</translation>
-        </message>
-        <message>
-            <source>PBM - Portable Bitmap(*.pbm)</source>
-            <translation>PBM - 便携式位图(*.pbm)</translation>
-        </message>
-        <message>
-            <source>TIF - TIFF Revision 6(*.tif)</source>
-            <translation>TIF - TIFF 第 6 版(*.tif)</translation>
-        </message>
-        <message>
-            <source>PDF - Portable Document Format(*.pdf)</source>
-            <translation>PDF - 便携式文档格式(*.pdf)</translation>
-        </message>
-        <message>
-            <source>OFD - Open Fixed-layout Document(*.ofd)</source>
-            <translation>OFD - 开放版式文档(*.ofd)</translation>
-        </message>
-        <message>
-            <source>GIF - Graphics Interchange Format(*.gif)</source>
-            <translation>GIF - 图形交换格式(*.gif)</translation>
-        </message>
-        <message>
-            <source>OCR-&gt;PDF - Portable Document Format(*.pdf)</source>
-            <translation>OCR-&gt;PDF - 便携式文档格式(*.pdf)</translation>
-        </message>
-        <message>
-            <source>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</source>
-            <translation>OCR-&gt;OFD - 开放版式文档(*.ofd)</translation>
-        </message>
-        <message>
-            <source>Compression option</source>
-            <translation>压缩选项</translation>
-        </message>
-        <message>
-            <source>Save as multipages (TIFF/PDF/OFD/GIF)</source>
-            <translation>保存为多页文件 (TIFF/PDF/OFD/GIF)</translation>
-        </message>
-        <message>
-            <source>所有页</source>
-            <translation>所有页</translation>
-        </message>
-        <message>
-            <source>用户自定义页数</source>
-            <translation>用户自定义页数</translation>
-        </message>
-        <message>
-            <source>Ok and Scan</source>
-            <translation>确定并扫描</translation>
-        </message>
-        <message>
-            <source>Cancel</source>
-            <translation>取消</translation>
-        </message>
-        <message>
-            <source>default scheme</source>
-            <translation>默认方案</translation>
-        </message>
-        <message>
-            <source>e.g. '%1%2'</source>
-            <translation>例如：'%1%2'</translation>
-        </message>
-        <message>
-            <source>A scheme name cannot consist of spaces only.</source>
-            <translation>方案名称不能只包含空格。</translation>
-        </message>
-        <message>
-            <source>A scheme name cannot contain a comma.</source>
-            <translation>方案名称不能包含逗号。</translation>
-        </message>
-        <message>
-            <source>This name is used by the program's own settings. Please choose another.</source>
-            <translation>该名称已被程序自身的设置使用，请另选一个名称。</translation>
-        </message>
-        <message>
-            <source>The configuration scheme already exists</source>
-            <translation>该配置方案已存在</translation>
-        </message>
-        <message>
-            <source>tips</source>
-            <translation>提示</translation>
-        </message>
-        <message>
-            <source>Browse directory</source>
-            <translation>浏览目录</translation>
+            <source>The scanner does not take this value for "%1".</source>
+            <translation type="unfinished" />
         </message>
     </context>
 </TS>

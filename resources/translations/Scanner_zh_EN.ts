@@ -2,6 +2,294 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
     <context>
+        <name>DeviceChooserDialog</name>
+        <message>
+            <source>Select device</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vendor</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Model</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Type</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Connection</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Searching for devices...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Search again</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>DeviceResultText</name>
+        <message>
+            <source>The scan was cancelled</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The scanner could not be opened</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The scanner does not support this function</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The scanner is busy</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Paper jam in the scanner</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The scanner cover is open</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>There is no paper in the document feeder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The connection to the scanner was lost</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Error while communicating with the scanner</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Access to the scanner was denied</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The scanner does not accept this setting</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>DeviceUser</name>
+        <message>
+            <source>Select log file path</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>text(*.txt)</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>Dialog_AquireInto</name>
+        <message>
+            <source>Batch scanning</source>
+            <translation>Batch scanning</translation>
+        </message>
+        <message>
+            <source>configuration scheme management</source>
+            <translation>Scheme management</translation>
+        </message>
+        <message>
+            <source>existing configuration scheme</source>
+            <translation>Existing schemes</translation>
+        </message>
+        <message>
+            <source>found scheme</source>
+            <translation>New scheme</translation>
+        </message>
+        <message>
+            <source>change name</source>
+            <translation>Rename</translation>
+        </message>
+        <message>
+            <source>delete</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>delete all configurations</source>
+            <translation>Delete all schemes</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>Restore Defaults</source>
+            <translation>Restore Defaults</translation>
+        </message>
+        <message>
+            <source>Directory</source>
+            <translation>Directory</translation>
+        </message>
+        <message>
+            <source>...</source>
+            <translation>...</translation>
+        </message>
+        <message>
+            <source>Use subfolder based on current date</source>
+            <translation>Use subfolder based on current date</translation>
+        </message>
+        <message>
+            <source>Use subfolder based on blank pages</source>
+            <translation>Use subfolder based on blank pages</translation>
+        </message>
+        <message>
+            <source>Use subfolder based on image color type</source>
+            <translation>Use subfolder based on image color type</translation>
+        </message>
+        <message>
+            <source>File name</source>
+            <translation>File name</translation>
+        </message>
+        <message>
+            <source>File name index</source>
+            <translation>File name index</translation>
+        </message>
+        <message>
+            <source>Start index</source>
+            <translation>Start index</translation>
+        </message>
+        <message>
+            <source>Digit(s)</source>
+            <translation>Digit(s)</translation>
+        </message>
+        <message>
+            <source>e.g. 'DARera001'</source>
+            <translation>e.g. 'DARera001'</translation>
+        </message>
+        <message>
+            <source>Even and odd pages</source>
+            <translation>Even and odd pages</translation>
+        </message>
+        <message>
+            <source>Odd pages</source>
+            <translation>Odd pages</translation>
+        </message>
+        <message>
+            <source>Even pages</source>
+            <translation>Even pages</translation>
+        </message>
+        <message>
+            <source>Format</source>
+            <translation>Format</translation>
+        </message>
+        <message>
+            <source>JPG - JPG / JFIF(*.jpg)</source>
+            <translation>JPG - JPG / JFIF(*.jpg)</translation>
+        </message>
+        <message>
+            <source>BMP - Windows Bitmap(*.bmp)</source>
+            <translation>BMP - Windows Bitmap(*.bmp)</translation>
+        </message>
+        <message>
+            <source>PNG - Portable Network Graphics(*.png)</source>
+            <translation>PNG - Portable Network Graphics(*.png)</translation>
+        </message>
+        <message>
+            <source>PPM - Portable Pixmap(*.ppm)</source>
+            <translation>PPM - Portable Pixmap(*.ppm)</translation>
+        </message>
+        <message>
+            <source>PGM - Portable Greymap(*.pgm)</source>
+            <translation>PGM - Portable Greymap(*.pgm)</translation>
+        </message>
+        <message>
+            <source>PBM - Portable Bitmap(*.pbm)</source>
+            <translation>PBM - Portable Bitmap(*.pbm)</translation>
+        </message>
+        <message>
+            <source>TIF - TIFF Revision 6(*.tif)</source>
+            <translation>TIF - TIFF Revision 6(*.tif)</translation>
+        </message>
+        <message>
+            <source>PDF - Portable Document Format(*.pdf)</source>
+            <translation>PDF - Portable Document Format(*.pdf)</translation>
+        </message>
+        <message>
+            <source>OFD - Open Fixed-layout Document(*.ofd)</source>
+            <translation>OFD - Open Fixed-layout Document(*.ofd)</translation>
+        </message>
+        <message>
+            <source>GIF - Graphics Interchange Format(*.gif)</source>
+            <translation>GIF - Graphics Interchange Format(*.gif)</translation>
+        </message>
+        <message>
+            <source>OCR-&gt;PDF - Portable Document Format(*.pdf)</source>
+            <translation>OCR-&gt;PDF - Portable Document Format(*.pdf)</translation>
+        </message>
+        <message>
+            <source>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</source>
+            <translation>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</translation>
+        </message>
+        <message>
+            <source>Compression option</source>
+            <translation>Compression option</translation>
+        </message>
+        <message>
+            <source>Save as multipages (TIFF/PDF/OFD/GIF)</source>
+            <translation>Save as multipages (TIFF/PDF/OFD/GIF)</translation>
+        </message>
+        <message>
+            <source>所有页</source>
+            <translation>All pages</translation>
+        </message>
+        <message>
+            <source>用户自定义页数</source>
+            <translation>User-defined page count</translation>
+        </message>
+        <message>
+            <source>Ok and Scan</source>
+            <translation>OK and Scan</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>default scheme</source>
+            <translation>Default scheme</translation>
+        </message>
+        <message>
+            <source>e.g. '%1%2'</source>
+            <translation>e.g. '%1%2'</translation>
+        </message>
+        <message>
+            <source>A scheme name cannot consist of spaces only.</source>
+            <translation>A scheme name cannot consist of spaces only.</translation>
+        </message>
+        <message>
+            <source>A scheme name cannot contain a comma.</source>
+            <translation>A scheme name cannot contain a comma.</translation>
+        </message>
+        <message>
+            <source>This name is used by the program's own settings. Please choose another.</source>
+            <translation>This name is used by the program's own settings. Please choose another.</translation>
+        </message>
+        <message>
+            <source>The configuration scheme already exists</source>
+            <translation>The configuration scheme already exists</translation>
+        </message>
+        <message>
+            <source>tips</source>
+            <translation>Prompt</translation>
+        </message>
+        <message>
+            <source>Browse directory</source>
+            <translation>Browse directory</translation>
+        </message>
+    </context>
+    <context>
         <name>Dialog_FullScreen</name>
         <message>
             <source>Full Screen</source>
@@ -242,6 +530,17 @@ Do you want to replace it?</translation>
         <message>
             <source>No</source>
             <translation>No</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_WaitingOcr</name>
+        <message>
+            <source>Processing ocr...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ocr in progress, please wait...</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -705,6 +1004,110 @@ Are you sure you want to close?</translation>
             <source>colorInfo disenabled</source>
             <translation>Colour information off</translation>
         </message>
+        <message>
+            <source>act_stopScan</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Device %1 is open</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Stopping the scan...</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The scanner stopped: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The disk is full; scanning was stopped.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Scanning: %1 page(s) received</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>A scanned page could not be written to %1: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Text recognition could not be started: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The text recognition program %1 could not be started for %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>error</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Scan finished: %1 page(s) received</source>
+            <translation type="unfinished" />
+        </message>
+        <message numerus="yes">
+            <source>This scan is complete, but %n page(s) could not be written. Do you want to continue scanning?</source>
+            <translation type="unfinished">
+                <numerusform />
+                <numerusform />
+            </translation>
+        </message>
+        <message>
+            <source>This scan is complete. Do you want to continue scanning?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Prompt</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>binary</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>gray</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>rgb</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>cache path folder limit:%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>aquireinto folder limit:%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Detected that there is less than 1GB of disk space. Do you want to continue?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Already exist images in image list.
+Do you want to clear?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Clear, then start scan</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Do NOT clear, then start scan</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation type="unfinished">Cancel</translation>
+        </message>
+        <message>
+            <source>The scan could not start: %1</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>ResultText</name>
@@ -747,6 +1150,184 @@ Are you sure you want to close?</translation>
         <message>
             <source>Failed</source>
             <translation>Failed</translation>
+        </message>
+        <message>
+            <source>Scan cancelled</source>
+            <translation>Scan cancelled</translation>
+        </message>
+        <message>
+            <source>No scanner found</source>
+            <translation>No scanner found</translation>
+        </message>
+        <message>
+            <source>Not supported by this scanner</source>
+            <translation>Not supported by this scanner</translation>
+        </message>
+        <message>
+            <source>The scanner is busy</source>
+            <translation>The scanner is busy</translation>
+        </message>
+        <message>
+            <source>Paper jam</source>
+            <translation>Paper jam</translation>
+        </message>
+        <message>
+            <source>The scanner cover is open</source>
+            <translation>The scanner cover is open</translation>
+        </message>
+        <message>
+            <source>The document feeder is empty</source>
+            <translation>The document feeder is empty</translation>
+        </message>
+        <message>
+            <source>The scanner was disconnected</source>
+            <translation>The scanner was disconnected</translation>
+        </message>
+        <message>
+            <source>Scanner input/output error</source>
+            <translation>Scanner input/output error</translation>
+        </message>
+        <message>
+            <source>Access to the scanner was denied</source>
+            <translation>Access to the scanner was denied</translation>
+        </message>
+        <message>
+            <source>Invalid scanner option</source>
+            <translation>Invalid scanner option</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScannerSettingsDialog</name>
+        <message>
+            <source>Scanner settings</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>VirtualScanner</name>
+        <message>
+            <source>Scan mode</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Geometry</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Enhancement</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Virtual scanner</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Scan source</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Where the paper is fed from.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Colour, grey or black-and-white pages.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Scan resolution</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Dots per inch of the scanned pages.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Top-left x</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Left edge of the scan area.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Top-left y</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Top edge of the scan area.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Bottom-right x</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Right edge of the scan area.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Bottom-right y</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Bottom edge of the scan area.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Brightness</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Makes the pages lighter or darker.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Contrast</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Spreads or narrows the grey levels.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Page content</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Generated test pages, or the images of a folder.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Image folder</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The folder whose images are fed as pages, in the order of their names.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Pages per load</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>How many generated sheets the document feeder holds.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Test script</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Comma-separated page kinds and faults fed in order, for tests.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Delay per page (ms)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Time each page takes to scan, for tests of cancelling.</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -831,202 +1412,41 @@ HTML(#%02X%02X%02X)</translation>
         </message>
     </context>
     <context>
-        <name>Dialog_AquireInto</name>
+        <name>xmscan::DeviceChooserDialog</name>
         <message>
-            <source>Batch scanning</source>
-            <translation>Batch scanning</translation>
+            <source>No device was found.</source>
+            <translation type="unfinished" />
         </message>
         <message>
-            <source>configuration scheme management</source>
-            <translation>Scheme management</translation>
+            <source>Searching for devices...</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>xmscan::ScannerSettingsDialog</name>
+        <message>
+            <source>Other options</source>
+            <translation type="unfinished" />
         </message>
         <message>
-            <source>existing configuration scheme</source>
-            <translation>Existing schemes</translation>
+            <source>Scan area</source>
+            <translation type="unfinished" />
         </message>
         <message>
-            <source>found scheme</source>
-            <translation>New scheme</translation>
+            <source>Maximum</source>
+            <translation type="unfinished" />
         </message>
         <message>
-            <source>change name</source>
-            <translation>Rename</translation>
+            <source>Custom</source>
+            <translation type="unfinished" />
         </message>
         <message>
-            <source>delete</source>
-            <translation>Delete</translation>
+            <source>Paper size:</source>
+            <translation type="unfinished" />
         </message>
         <message>
-            <source>delete all configurations</source>
-            <translation>Delete all schemes</translation>
-        </message>
-        <message>
-            <source>Save</source>
-            <translation>Save</translation>
-        </message>
-        <message>
-            <source>Restore Defaults</source>
-            <translation>Restore Defaults</translation>
-        </message>
-        <message>
-            <source>Directory</source>
-            <translation>Directory</translation>
-        </message>
-        <message>
-            <source>...</source>
-            <translation>...</translation>
-        </message>
-        <message>
-            <source>Use subfolder based on current date</source>
-            <translation>Use subfolder based on current date</translation>
-        </message>
-        <message>
-            <source>Use subfolder based on blank pages</source>
-            <translation>Use subfolder based on blank pages</translation>
-        </message>
-        <message>
-            <source>Use subfolder based on image color type</source>
-            <translation>Use subfolder based on image color type</translation>
-        </message>
-        <message>
-            <source>File name</source>
-            <translation>File name</translation>
-        </message>
-        <message>
-            <source>File name index</source>
-            <translation>File name index</translation>
-        </message>
-        <message>
-            <source>Start index</source>
-            <translation>Start index</translation>
-        </message>
-        <message>
-            <source>Digit(s)</source>
-            <translation>Digit(s)</translation>
-        </message>
-        <message>
-            <source>e.g. 'DARera001'</source>
-            <translation>e.g. 'DARera001'</translation>
-        </message>
-        <message>
-            <source>Even and odd pages</source>
-            <translation>Even and odd pages</translation>
-        </message>
-        <message>
-            <source>Odd pages</source>
-            <translation>Odd pages</translation>
-        </message>
-        <message>
-            <source>Even pages</source>
-            <translation>Even pages</translation>
-        </message>
-        <message>
-            <source>Format</source>
-            <translation>Format</translation>
-        </message>
-        <message>
-            <source>JPG - JPG / JFIF(*.jpg)</source>
-            <translation>JPG - JPG / JFIF(*.jpg)</translation>
-        </message>
-        <message>
-            <source>BMP - Windows Bitmap(*.bmp)</source>
-            <translation>BMP - Windows Bitmap(*.bmp)</translation>
-        </message>
-        <message>
-            <source>PNG - Portable Network Graphics(*.png)</source>
-            <translation>PNG - Portable Network Graphics(*.png)</translation>
-        </message>
-        <message>
-            <source>PPM - Portable Pixmap(*.ppm)</source>
-            <translation>PPM - Portable Pixmap(*.ppm)</translation>
-        </message>
-        <message>
-            <source>PGM - Portable Greymap(*.pgm)</source>
-            <translation>PGM - Portable Greymap(*.pgm)</translation>
-        </message>
-        <message>
-            <source>PBM - Portable Bitmap(*.pbm)</source>
-            <translation>PBM - Portable Bitmap(*.pbm)</translation>
-        </message>
-        <message>
-            <source>TIF - TIFF Revision 6(*.tif)</source>
-            <translation>TIF - TIFF Revision 6(*.tif)</translation>
-        </message>
-        <message>
-            <source>PDF - Portable Document Format(*.pdf)</source>
-            <translation>PDF - Portable Document Format(*.pdf)</translation>
-        </message>
-        <message>
-            <source>OFD - Open Fixed-layout Document(*.ofd)</source>
-            <translation>OFD - Open Fixed-layout Document(*.ofd)</translation>
-        </message>
-        <message>
-            <source>GIF - Graphics Interchange Format(*.gif)</source>
-            <translation>GIF - Graphics Interchange Format(*.gif)</translation>
-        </message>
-        <message>
-            <source>OCR-&gt;PDF - Portable Document Format(*.pdf)</source>
-            <translation>OCR-&gt;PDF - Portable Document Format(*.pdf)</translation>
-        </message>
-        <message>
-            <source>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</source>
-            <translation>OCR-&gt;OFD - Open Fixed-layout Document(*.ofd)</translation>
-        </message>
-        <message>
-            <source>Compression option</source>
-            <translation>Compression option</translation>
-        </message>
-        <message>
-            <source>Save as multipages (TIFF/PDF/OFD/GIF)</source>
-            <translation>Save as multipages (TIFF/PDF/OFD/GIF)</translation>
-        </message>
-        <message>
-            <source>所有页</source>
-            <translation>All pages</translation>
-        </message>
-        <message>
-            <source>用户自定义页数</source>
-            <translation>User-defined page count</translation>
-        </message>
-        <message>
-            <source>Ok and Scan</source>
-            <translation>OK and Scan</translation>
-        </message>
-        <message>
-            <source>Cancel</source>
-            <translation>Cancel</translation>
-        </message>
-        <message>
-            <source>default scheme</source>
-            <translation>Default scheme</translation>
-        </message>
-        <message>
-            <source>e.g. '%1%2'</source>
-            <translation>e.g. '%1%2'</translation>
-        </message>
-        <message>
-            <source>A scheme name cannot consist of spaces only.</source>
-            <translation>A scheme name cannot consist of spaces only.</translation>
-        </message>
-        <message>
-            <source>A scheme name cannot contain a comma.</source>
-            <translation>A scheme name cannot contain a comma.</translation>
-        </message>
-        <message>
-            <source>This name is used by the program's own settings. Please choose another.</source>
-            <translation>This name is used by the program's own settings. Please choose another.</translation>
-        </message>
-        <message>
-            <source>The configuration scheme already exists</source>
-            <translation>The configuration scheme already exists</translation>
-        </message>
-        <message>
-            <source>tips</source>
-            <translation>Prompt</translation>
-        </message>
-        <message>
-            <source>Browse directory</source>
-            <translation>Browse directory</translation>
+            <source>The scanner does not take this value for "%1".</source>
+            <translation type="unfinished" />
         </message>
     </context>
 </TS>
