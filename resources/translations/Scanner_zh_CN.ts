@@ -5,31 +5,31 @@
         <name>DeviceChooserDialog</name>
         <message>
             <source>Select device</source>
-            <translation type="unfinished" />
+            <translation>选择设备</translation>
         </message>
         <message>
             <source>Vendor</source>
-            <translation type="unfinished" />
+            <translation>厂商</translation>
         </message>
         <message>
             <source>Model</source>
-            <translation type="unfinished" />
+            <translation>型号</translation>
         </message>
         <message>
             <source>Type</source>
-            <translation type="unfinished" />
+            <translation>类型</translation>
         </message>
         <message>
             <source>Connection</source>
-            <translation type="unfinished" />
+            <translation>连接方式</translation>
         </message>
         <message>
             <source>Searching for devices...</source>
-            <translation type="unfinished" />
+            <translation>正在搜索设备...</translation>
         </message>
         <message>
             <source>Search again</source>
-            <translation type="unfinished" />
+            <translation>重新搜索</translation>
         </message>
     </context>
     <context>
@@ -1199,134 +1199,134 @@ Do you want to clear?</source>
         <name>ScannerSettingsDialog</name>
         <message>
             <source>Scanner settings</source>
-            <translation type="unfinished" />
+            <translation>扫描仪设置</translation>
         </message>
     </context>
     <context>
         <name>VirtualScanner</name>
         <message>
             <source>Scan mode</source>
-            <translation type="unfinished" />
+            <translation>扫描模式</translation>
         </message>
         <message>
             <source>Geometry</source>
-            <translation type="unfinished" />
+            <translation>扫描区域</translation>
         </message>
         <message>
             <source>Enhancement</source>
-            <translation type="unfinished" />
+            <translation>图像增强</translation>
         </message>
         <message>
             <source>Virtual scanner</source>
-            <translation type="unfinished" />
+            <translation>虚拟扫描仪</translation>
         </message>
         <message>
             <source>Scan source</source>
-            <translation type="unfinished" />
+            <translation>纸张来源</translation>
         </message>
         <message>
             <source>Where the paper is fed from.</source>
-            <translation type="unfinished" />
+            <translation>纸张从何处送入。</translation>
         </message>
         <message>
             <source>Colour, grey or black-and-white pages.</source>
-            <translation type="unfinished" />
+            <translation>彩色、灰度或黑白页面。</translation>
         </message>
         <message>
             <source>Scan resolution</source>
-            <translation type="unfinished" />
+            <translation>扫描分辨率</translation>
         </message>
         <message>
             <source>Dots per inch of the scanned pages.</source>
-            <translation type="unfinished" />
+            <translation>扫描页面的每英寸点数。</translation>
         </message>
         <message>
             <source>Top-left x</source>
-            <translation type="unfinished" />
+            <translation>左上角 x</translation>
         </message>
         <message>
             <source>Left edge of the scan area.</source>
-            <translation type="unfinished" />
+            <translation>扫描区域的左边缘。</translation>
         </message>
         <message>
             <source>Top-left y</source>
-            <translation type="unfinished" />
+            <translation>左上角 y</translation>
         </message>
         <message>
             <source>Top edge of the scan area.</source>
-            <translation type="unfinished" />
+            <translation>扫描区域的上边缘。</translation>
         </message>
         <message>
             <source>Bottom-right x</source>
-            <translation type="unfinished" />
+            <translation>右下角 x</translation>
         </message>
         <message>
             <source>Right edge of the scan area.</source>
-            <translation type="unfinished" />
+            <translation>扫描区域的右边缘。</translation>
         </message>
         <message>
             <source>Bottom-right y</source>
-            <translation type="unfinished" />
+            <translation>右下角 y</translation>
         </message>
         <message>
             <source>Bottom edge of the scan area.</source>
-            <translation type="unfinished" />
+            <translation>扫描区域的下边缘。</translation>
         </message>
         <message>
             <source>Brightness</source>
-            <translation type="unfinished" />
+            <translation>亮度</translation>
         </message>
         <message>
             <source>Makes the pages lighter or darker.</source>
-            <translation type="unfinished" />
+            <translation>使页面更亮或更暗。</translation>
         </message>
         <message>
             <source>Contrast</source>
-            <translation type="unfinished" />
+            <translation>对比度</translation>
         </message>
         <message>
             <source>Spreads or narrows the grey levels.</source>
-            <translation type="unfinished" />
+            <translation>拉开或收窄灰度层次。</translation>
         </message>
         <message>
             <source>Page content</source>
-            <translation type="unfinished" />
+            <translation>页面内容</translation>
         </message>
         <message>
             <source>Generated test pages, or the images of a folder.</source>
-            <translation type="unfinished" />
+            <translation>生成的测试页面，或某个文件夹中的图像。</translation>
         </message>
         <message>
             <source>Image folder</source>
-            <translation type="unfinished" />
+            <translation>图像文件夹</translation>
         </message>
         <message>
             <source>The folder whose images are fed as pages, in the order of their names.</source>
-            <translation type="unfinished" />
+            <translation>按名称顺序将其中图像作为页面送入的文件夹。</translation>
         </message>
         <message>
             <source>Pages per load</source>
-            <translation type="unfinished" />
+            <translation>每次装纸页数</translation>
         </message>
         <message>
             <source>How many generated sheets the document feeder holds.</source>
-            <translation type="unfinished" />
+            <translation>自动进纸器中生成的纸张数量。</translation>
         </message>
         <message>
             <source>Test script</source>
-            <translation type="unfinished" />
+            <translation>测试脚本</translation>
         </message>
         <message>
             <source>Comma-separated page kinds and faults fed in order, for tests.</source>
-            <translation type="unfinished" />
+            <translation>以逗号分隔、按顺序送入的页面类型和故障，用于测试。</translation>
         </message>
         <message>
             <source>Delay per page (ms)</source>
-            <translation type="unfinished" />
+            <translation>每页延时（毫秒）</translation>
         </message>
         <message>
             <source>Time each page takes to scan, for tests of cancelling.</source>
-            <translation type="unfinished" />
+            <translation>每页扫描所需时间，用于测试取消。</translation>
         </message>
     </context>
     <context>
@@ -1414,38 +1414,38 @@ HTML(#%02X%02X%02X)</translation>
         <name>xmscan::DeviceChooserDialog</name>
         <message>
             <source>No device was found.</source>
-            <translation type="unfinished" />
+            <translation>未找到设备。</translation>
         </message>
         <message>
             <source>Searching for devices...</source>
-            <translation type="unfinished" />
+            <translation>正在搜索设备...</translation>
         </message>
     </context>
     <context>
         <name>xmscan::ScannerSettingsDialog</name>
         <message>
             <source>Other options</source>
-            <translation type="unfinished" />
+            <translation>其他选项</translation>
         </message>
         <message>
             <source>Scan area</source>
-            <translation type="unfinished" />
+            <translation>扫描区域</translation>
         </message>
         <message>
             <source>Maximum</source>
-            <translation type="unfinished" />
+            <translation>最大</translation>
         </message>
         <message>
             <source>Custom</source>
-            <translation type="unfinished" />
+            <translation>自定义</translation>
         </message>
         <message>
             <source>Paper size:</source>
-            <translation type="unfinished" />
+            <translation>纸张大小：</translation>
         </message>
         <message>
             <source>The scanner does not take this value for "%1".</source>
-            <translation type="unfinished" />
+            <translation>扫描仪不接受“%1”的这个值。</translation>
         </message>
     </context>
 </TS>

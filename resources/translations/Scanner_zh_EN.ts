@@ -5,31 +5,31 @@
         <name>DeviceChooserDialog</name>
         <message>
             <source>Select device</source>
-            <translation type="unfinished" />
+            <translation>Select device</translation>
         </message>
         <message>
             <source>Vendor</source>
-            <translation type="unfinished" />
+            <translation>Vendor</translation>
         </message>
         <message>
             <source>Model</source>
-            <translation type="unfinished" />
+            <translation>Model</translation>
         </message>
         <message>
             <source>Type</source>
-            <translation type="unfinished" />
+            <translation>Type</translation>
         </message>
         <message>
             <source>Connection</source>
-            <translation type="unfinished" />
+            <translation>Connection</translation>
         </message>
         <message>
             <source>Searching for devices...</source>
-            <translation type="unfinished" />
+            <translation>Searching for devices...</translation>
         </message>
         <message>
             <source>Search again</source>
-            <translation type="unfinished" />
+            <translation>Search again</translation>
         </message>
     </context>
     <context>
@@ -1200,134 +1200,134 @@ Do you want to clear?</source>
         <name>ScannerSettingsDialog</name>
         <message>
             <source>Scanner settings</source>
-            <translation type="unfinished" />
+            <translation>Scanner settings</translation>
         </message>
     </context>
     <context>
         <name>VirtualScanner</name>
         <message>
             <source>Scan mode</source>
-            <translation type="unfinished" />
+            <translation>Scan mode</translation>
         </message>
         <message>
             <source>Geometry</source>
-            <translation type="unfinished" />
+            <translation>Geometry</translation>
         </message>
         <message>
             <source>Enhancement</source>
-            <translation type="unfinished" />
+            <translation>Enhancement</translation>
         </message>
         <message>
             <source>Virtual scanner</source>
-            <translation type="unfinished" />
+            <translation>Virtual scanner</translation>
         </message>
         <message>
             <source>Scan source</source>
-            <translation type="unfinished" />
+            <translation>Scan source</translation>
         </message>
         <message>
             <source>Where the paper is fed from.</source>
-            <translation type="unfinished" />
+            <translation>Where the paper is fed from.</translation>
         </message>
         <message>
             <source>Colour, grey or black-and-white pages.</source>
-            <translation type="unfinished" />
+            <translation>Colour, grey or black-and-white pages.</translation>
         </message>
         <message>
             <source>Scan resolution</source>
-            <translation type="unfinished" />
+            <translation>Scan resolution</translation>
         </message>
         <message>
             <source>Dots per inch of the scanned pages.</source>
-            <translation type="unfinished" />
+            <translation>Dots per inch of the scanned pages.</translation>
         </message>
         <message>
             <source>Top-left x</source>
-            <translation type="unfinished" />
+            <translation>Top-left x</translation>
         </message>
         <message>
             <source>Left edge of the scan area.</source>
-            <translation type="unfinished" />
+            <translation>Left edge of the scan area.</translation>
         </message>
         <message>
             <source>Top-left y</source>
-            <translation type="unfinished" />
+            <translation>Top-left y</translation>
         </message>
         <message>
             <source>Top edge of the scan area.</source>
-            <translation type="unfinished" />
+            <translation>Top edge of the scan area.</translation>
         </message>
         <message>
             <source>Bottom-right x</source>
-            <translation type="unfinished" />
+            <translation>Bottom-right x</translation>
         </message>
         <message>
             <source>Right edge of the scan area.</source>
-            <translation type="unfinished" />
+            <translation>Right edge of the scan area.</translation>
         </message>
         <message>
             <source>Bottom-right y</source>
-            <translation type="unfinished" />
+            <translation>Bottom-right y</translation>
         </message>
         <message>
             <source>Bottom edge of the scan area.</source>
-            <translation type="unfinished" />
+            <translation>Bottom edge of the scan area.</translation>
         </message>
         <message>
             <source>Brightness</source>
-            <translation type="unfinished" />
+            <translation>Brightness</translation>
         </message>
         <message>
             <source>Makes the pages lighter or darker.</source>
-            <translation type="unfinished" />
+            <translation>Makes the pages lighter or darker.</translation>
         </message>
         <message>
             <source>Contrast</source>
-            <translation type="unfinished" />
+            <translation>Contrast</translation>
         </message>
         <message>
             <source>Spreads or narrows the grey levels.</source>
-            <translation type="unfinished" />
+            <translation>Spreads or narrows the grey levels.</translation>
         </message>
         <message>
             <source>Page content</source>
-            <translation type="unfinished" />
+            <translation>Page content</translation>
         </message>
         <message>
             <source>Generated test pages, or the images of a folder.</source>
-            <translation type="unfinished" />
+            <translation>Generated test pages, or the images of a folder.</translation>
         </message>
         <message>
             <source>Image folder</source>
-            <translation type="unfinished" />
+            <translation>Image folder</translation>
         </message>
         <message>
             <source>The folder whose images are fed as pages, in the order of their names.</source>
-            <translation type="unfinished" />
+            <translation>The folder whose images are fed as pages, in the order of their names.</translation>
         </message>
         <message>
             <source>Pages per load</source>
-            <translation type="unfinished" />
+            <translation>Pages per load</translation>
         </message>
         <message>
             <source>How many generated sheets the document feeder holds.</source>
-            <translation type="unfinished" />
+            <translation>How many generated sheets the document feeder holds.</translation>
         </message>
         <message>
             <source>Test script</source>
-            <translation type="unfinished" />
+            <translation>Test script</translation>
         </message>
         <message>
             <source>Comma-separated page kinds and faults fed in order, for tests.</source>
-            <translation type="unfinished" />
+            <translation>Comma-separated page kinds and faults fed in order, for tests.</translation>
         </message>
         <message>
             <source>Delay per page (ms)</source>
-            <translation type="unfinished" />
+            <translation>Delay per page (ms)</translation>
         </message>
         <message>
             <source>Time each page takes to scan, for tests of cancelling.</source>
-            <translation type="unfinished" />
+            <translation>Time each page takes to scan, for tests of cancelling.</translation>
         </message>
     </context>
     <context>
@@ -1415,38 +1415,38 @@ HTML(#%02X%02X%02X)</translation>
         <name>xmscan::DeviceChooserDialog</name>
         <message>
             <source>No device was found.</source>
-            <translation type="unfinished" />
+            <translation>No device was found.</translation>
         </message>
         <message>
             <source>Searching for devices...</source>
-            <translation type="unfinished" />
+            <translation>Searching for devices...</translation>
         </message>
     </context>
     <context>
         <name>xmscan::ScannerSettingsDialog</name>
         <message>
             <source>Other options</source>
-            <translation type="unfinished" />
+            <translation>Other options</translation>
         </message>
         <message>
             <source>Scan area</source>
-            <translation type="unfinished" />
+            <translation>Scan area</translation>
         </message>
         <message>
             <source>Maximum</source>
-            <translation type="unfinished" />
+            <translation>Maximum</translation>
         </message>
         <message>
             <source>Custom</source>
-            <translation type="unfinished" />
+            <translation>Custom</translation>
         </message>
         <message>
             <source>Paper size:</source>
-            <translation type="unfinished" />
+            <translation>Paper size:</translation>
         </message>
         <message>
             <source>The scanner does not take this value for "%1".</source>
-            <translation type="unfinished" />
+            <translation>The scanner does not take this value for "%1".</translation>
         </message>
     </context>
 </TS>
