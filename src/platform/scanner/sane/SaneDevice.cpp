@@ -147,6 +147,11 @@ int SaneDevice::read(uint8_t* buffer, int maxLength, int* length)
         {
             std::lock_guard<std::recursive_mutex> guard(m_runtime->lock());
             status = sane_read(m_handle, buffer, maxLength, &got);
+            // A cancel that came during the read is done here, in turn.
+            if (m_cancelled && status != SANE_STATUS_CANCELLED) {
+                sane_cancel(m_handle);
+                return XMTWAIN_CANCELLED;
+            }
         }
         if (status == SANE_STATUS_EOF)
             return XM_OK;
@@ -157,17 +162,19 @@ int SaneDevice::read(uint8_t* buffer, int maxLength, int* length)
             return XM_OK;
         }
         // GOOD with nothing read means "try again", never end of frame.
-        if (m_cancelled)
-            return XMTWAIN_CANCELLED;
     }
 }
 
 void SaneDevice::cancel()
 {
     m_cancelled = true;
-    // Deliberately outside the lock: SANE lets sane_cancel interrupt a
-    // blocking sane_read of another thread.
-    sane_cancel(m_handle);
+    // SANE allows sane_cancel during another thread's sane_read, but back-ends
+    // differ in how well they take it (reader threads left running), so a read
+    // in progress is cancelled by its own thread when it returns, at most one
+    // read later. Idle, the device is cancelled at once.
+    std::unique_lock<std::recursive_mutex> guard(m_runtime->lock(), std::try_to_lock);
+    if (guard.owns_lock())
+        sane_cancel(m_handle);
 }
 
 std::string SaneDevice::driverVersion() const

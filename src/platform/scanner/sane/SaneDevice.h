@@ -1,5 +1,5 @@
 // One open SANE device. Calls go through the process's SANE lock; cancel()
-// may come from any thread while a read blocks.
+// may come from any thread and never waits for a read in progress.
 #ifndef TALOMA_SCANNER_SANEDEVICE_H
 #define TALOMA_SCANNER_SANEDEVICE_H
 
