@@ -7,6 +7,7 @@
 DeviceUserMgr::DeviceUserMgr(const QString& password, QWidget* mainWindow)
     : m_mainWindow(mainWindow), m_password(password)
 {
+    qRegisterMetaType<DeviceUser*>();
     XMTwain_CreateDSM(mainWindow ? uintptr_t(mainWindow->winId()) : 0, &m_dsm);
 }
 
