@@ -705,6 +705,14 @@ Are you sure to close?</source>
             <source>colorInfo disenabled</source>
             <translation>颜色信息已关闭</translation>
         </message>
+        <message>
+            <source>%1 was not carried out: the thumbnail bar is busy.</source>
+            <translation>%1 未执行：缩略图栏正忙。</translation>
+        </message>
+        <message>
+            <source>%1 was not carried out: the pages it names are no longer listed.</source>
+            <translation>%1 未执行：其所指的页面已不在列表中。</translation>
+        </message>
     </context>
     <context>
         <name>ResultText</name>

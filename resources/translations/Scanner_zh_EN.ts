@@ -705,6 +705,14 @@ Are you sure you want to close?</translation>
             <source>colorInfo disenabled</source>
             <translation>Colour information off</translation>
         </message>
+        <message>
+            <source>%1 was not carried out: the thumbnail bar is busy.</source>
+            <translation>%1 was not carried out: the thumbnail bar is busy.</translation>
+        </message>
+        <message>
+            <source>%1 was not carried out: the pages it names are no longer listed.</source>
+            <translation>%1 was not carried out: the pages it names are no longer listed.</translation>
+        </message>
     </context>
     <context>
         <name>ResultText</name>

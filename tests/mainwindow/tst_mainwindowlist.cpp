@@ -210,6 +210,9 @@ private slots:
 
     void moveToMovesSelectedItems();
     void sortOrdersForBookScans();
+    void busyBarCarriesOutChangesWhenFree_data();
+    void busyBarCarriesOutChangesWhenFree();
+    void refusedMoveIsTold();
     void dropsOnViewer();
     void dropsOnThumbnailBar();
     void openAndInsertThroughFileDialog_data();
@@ -1112,6 +1115,62 @@ void TestMainWindowList::sortOrdersForBookScans()
     QCOMPARE(w.currentFileName(), files[1]);
     QCOMPARE(w.currentIndex(), 4);
     QCOMPARE(status(w)->pageText(), QStringLiteral("5/5"));
+}
+
+// A change asked while the thumbnail bar is busy with a mouse press is
+// carried out once the button is let go, never dropped.
+void TestMainWindowList::busyBarCarriesOutChangesWhenFree_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QVector<int>>("expected"); // fixture indices, in list order
+    QTest::newRow("close") << "act_closeFile" << QVector<int>{0, 1, 3};
+    QTest::newRow("sort") << "act_sortPages" << QVector<int>{0, 2, 3, 1};
+    QTest::newRow("move") << "act_moveTo" << QVector<int>{2, 0, 1, 3};
+}
+
+void TestMainWindowList::busyBarCarriesOutChangesWhenFree()
+{
+    QFETCH(QString, action);
+    QFETCH(QVector<int>, expected);
+    const QStringList files{copyOf("colour.jpg"), copyOf("grey.png"), copyOf("other.png"),
+                            copyOf("third.png")};
+    MainWindow w("english");
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(thumb(w)->addItems(files, false), 0);
+    QCOMPARE(thumb(w)->setCurrItem(0), 0);
+    // Pressing item 2 selects it alone and keeps the bar busy until the
+    // release.
+    const QPoint at = thumb(w)->geometry().cellInWidget(2).center();
+    QTest::mousePress(thumb(w), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(thumb(w)->isBusy());
+    QCOMPARE(w.currentIndex(), 2);
+    ModalDialogAnswerer answer(QMessageBox::Ok);
+    answer.onShown([](QWidget* dialog) { dialog->findChild<QSpinBox*>()->setValue(1); });
+    trigger(w, action.toLatin1().constData());
+    QCOMPARE(answer.answered(), action == "act_moveTo");
+    QTest::mouseRelease(thumb(w), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(!thumb(w)->isBusy());
+    QStringList want;
+    for (int i : expected)
+        want << files.at(i);
+    QTRY_COMPARE(items(w), want);
+    QCOMPARE(w.currentFileName(), action == "act_closeFile" ? QString() : files.at(2));
+    QVERIFY(!status(w)->statusText().contains("not carried out"));
+}
+
+// A change the bar can no longer carry out is told in the status bar.
+void TestMainWindowList::refusedMoveIsTold()
+{
+    const QString a = copyOf("colour.jpg"), b = copyOf("grey.png");
+    MainWindow w("english");
+    w.show();
+    QCOMPARE(thumb(w)->addItems({a, b}, true), 0);
+    // A drag of the bar's own items whose files left the list meanwhile.
+    w.on_thumbDrop(thumb(w), {m_dir.filePath("gone.png")}, 0);
+    QCOMPARE(items(w), (QStringList{a, b}));
+    QVERIFY2(status(w)->statusText().contains("was not carried out"),
+             qPrintable(status(w)->statusText()));
 }
 
 void TestMainWindowList::dropsOnViewer()
