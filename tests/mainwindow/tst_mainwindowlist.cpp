@@ -32,6 +32,8 @@
 
 namespace {
 
+using Step = ModalDialogAnswerer::Step;
+
 struct PageSpec
 {
     uint32_t type;
@@ -100,68 +102,6 @@ QStringList pdfPageSizes(const QString& file)
     }
     return sizes;
 }
-
-// Answers a run of modal dialogs in order: the answerer for the next dialog
-// is armed when the one before sees its dialog.
-struct Answer
-{
-    QMessageBox::StandardButton button = QMessageBox::NoButton;
-    QString text; // button text or object name, used when set
-};
-
-class AnswerChain
-{
-public:
-    explicit AnswerChain(const QVector<Answer>& answers) : m_answers(answers) { arm(0); }
-
-    // "title: text" of each message box answered, the class name of other dialogs.
-    QStringList seen() const
-    {
-        QStringList out;
-        for (const auto& a : m_answerers)
-            if (a->answered())
-                out << (a->dialogClass() == QLatin1String("QMessageBox")
-                            ? a->title() + ": " + a->text()
-                            : a->dialogClass());
-        return out;
-    }
-
-private:
-    void arm(int i)
-    {
-        if (i >= m_answers.size() || int(m_answerers.size()) != i)
-            return;
-        const Answer& a = m_answers.at(i);
-        m_answerers.push_back(a.text.isEmpty() ? std::make_unique<ModalDialogAnswerer>(a.button)
-                                               : std::make_unique<ModalDialogAnswerer>(a.text));
-        m_answerers.back()->onShown([this, i](QWidget*) { arm(i + 1); });
-    }
-
-    QVector<Answer> m_answers;
-    std::vector<std::unique_ptr<ModalDialogAnswerer>> m_answerers;
-};
-
-// Records (and closes) any modal dialog that shows while it lives: for steps
-// that must ask nothing.
-class DialogSentinel : public QObject
-{
-public:
-    DialogSentinel()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                m_seen << QString::fromLatin1(d->metaObject()->className());
-                d->reject();
-            }
-        });
-        m_timer.start(10);
-    }
-    QStringList seen() const { return m_seen; }
-
-private:
-    QTimer m_timer;
-    QStringList m_seen;
-};
 
 } // namespace
 
@@ -603,7 +543,7 @@ void TestMainWindowList::unreadableFileShowsEmptyViewer()
     QCOMPARE(thumb(w)->addItems({good, broken}, false), 0);
     QCOMPARE(items(w), (QStringList{good, broken}));
     QCOMPARE(thumb(w)->setCurrItem(0), 0);
-    DialogSentinel sentinel;
+    ModalDialogAnswerer sentinel(ModalDialogAnswerer::NoDialog);
     trigger(w, "act_next");
     // The file is there, so nothing is offered for removal.
     QCOMPARE(sentinel.seen(), QStringList());
@@ -701,10 +641,10 @@ void TestMainWindowList::leavingEditedPageAsks()
     edit(w);
     {
         // Saving by hand ends with "Saved successfully".
-        QVector<Answer> answers{{QMessageBox::NoButton, button}};
+        QVector<Step> answers{Step(button)};
         if (saved && !autoSaveAfter)
-            answers.append({QMessageBox::Ok, QString()});
-        AnswerChain chain(answers);
+            answers.append(Step(QMessageBox::Ok));
+        ModalDialogAnswerer chain(answers);
         trigger(w, "act_next");
         QCOMPARE(chain.seen().value(0), QStringLiteral("Dialog_SaveMessageBox"));
         QCOMPARE(chain.seen().size(), answers.size());
@@ -725,7 +665,7 @@ void TestMainWindowList::leavingEditedPageAsks()
         return;
     // For the rest of the run the next edited page is saved without a word.
     edit(w);
-    DialogSentinel sentinel;
+    ModalDialogAnswerer sentinel(ModalDialogAnswerer::NoDialog);
     trigger(w, "act_previous");
     QCOMPARE(sentinel.seen(), QStringList());
     QCOMPARE(QImageReader(next).size(), QSize(60, 90));
@@ -742,7 +682,7 @@ void TestMainWindowList::autoSaveSavesOnSwitchWithoutAsking()
     QCOMPARE(thumb(w)->addItems({edited, next}, false), 0);
     QCOMPARE(thumb(w)->setCurrItem(0), 0);
     edit(w);
-    DialogSentinel sentinel;
+    ModalDialogAnswerer sentinel(ModalDialogAnswerer::NoDialog);
     trigger(w, "act_last");
     QCOMPARE(sentinel.seen(), QStringList());
     QCOMPARE(w.currentFileName(), next);
@@ -761,7 +701,7 @@ void TestMainWindowList::editedMultiPageIsDroppedSilently()
     w.show();
     QCOMPARE(thumb(w)->addItems({tiff, png}, false), 0);
     QCOMPARE(thumb(w)->setCurrItem(0), 0);
-    DialogSentinel sentinel;
+    ModalDialogAnswerer sentinel(ModalDialogAnswerer::NoDialog);
     edit(w);
     trigger(w, "act_nextPage");
     QVERIFY(!w.isModified());
@@ -910,7 +850,7 @@ void TestMainWindowList::closeSelected()
         QCOMPARE(answer.text(), QStringLiteral("Image modified, save changes?"));
         verifyNothingShown(w);
     } else {
-        DialogSentinel sentinel;
+        ModalDialogAnswerer sentinel(ModalDialogAnswerer::NoDialog);
         trigger(w, "act_closeFile");
         QCOMPARE(sentinel.seen(), QStringList());
         QCOMPARE(w.currentFileName(), a);
@@ -946,14 +886,14 @@ void TestMainWindowList::deleteSelected()
     QCOMPARE(w.currentFileName(), c);
     if (edited)
         edit(w);
-    QVector<Answer> answers;
+    QVector<Step> answers;
     if (edited)
-        answers.append({QMessageBox::No, QString()});
-    answers.append({static_cast<QMessageBox::StandardButton>(confirm), QString()});
+        answers.append(Step(QMessageBox::No));
+    answers.append(Step(static_cast<QMessageBox::StandardButton>(confirm)));
     const QString deleteQuestion =
         QStringLiteral("Prompt: Are you sure to delete the selected file completely?");
     {
-        AnswerChain chain(answers);
+        ModalDialogAnswerer chain(answers);
         trigger(w, "act_deleteFile");
         QStringList expected;
         if (edited)
@@ -1008,7 +948,7 @@ void TestMainWindowList::undeletableFileStaysListed()
         QVERIFY(QDir().mkpath(stuck + "/inside"));
     }
     {
-        AnswerChain chain({{QMessageBox::Yes, QString()}, {QMessageBox::Ok, QString()}});
+        ModalDialogAnswerer chain({Step(QMessageBox::Yes), Step(QMessageBox::Ok)});
         trigger(w, "act_deleteFile");
         QCOMPARE(chain.seen().size(), 2);
         QVERIFY(chain.seen().at(1).startsWith("Prompt: "));
@@ -1053,7 +993,7 @@ void TestMainWindowList::closeAllClearsListWithoutTouchingFiles()
         QVERIFY(answer.answered());
         QCOMPARE(answer.text(), QStringLiteral("Image modified, save changes?"));
     } else {
-        DialogSentinel sentinel;
+        ModalDialogAnswerer sentinel(ModalDialogAnswerer::NoDialog);
         trigger(w, "act_closeAll");
         QCOMPARE(sentinel.seen(), QStringList());
     }
@@ -1145,10 +1085,13 @@ void TestMainWindowList::busyBarCarriesOutChangesWhenFree()
     QTest::mousePress(thumb(w), Qt::LeftButton, Qt::NoModifier, at);
     QVERIFY(thumb(w)->isBusy());
     QCOMPARE(w.currentIndex(), 2);
-    ModalDialogAnswerer answer(QMessageBox::Ok);
-    answer.onShown([](QWidget* dialog) { dialog->findChild<QSpinBox*>()->setValue(1); });
-    trigger(w, action.toLatin1().constData());
-    QCOMPARE(answer.answered(), action == "act_moveTo");
+    {
+        ModalDialogAnswerer answers(QVector<Step>{});
+        if (action == "act_moveTo")
+            answers.expect(Step(QMessageBox::Ok).onShown(
+                [](QWidget* dialog) { dialog->findChild<QSpinBox*>()->setValue(1); }));
+        trigger(w, action.toLatin1().constData());
+    }
     QTest::mouseRelease(thumb(w), Qt::LeftButton, Qt::NoModifier, at);
     QVERIFY(!thumb(w)->isBusy());
     QStringList want;
