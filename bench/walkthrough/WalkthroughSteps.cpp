@@ -359,7 +359,7 @@ void Walkthrough::fullScreen()
 void Walkthrough::closeAll()
 {
     step(QStringLiteral("File > Close all items"), [this] {
-        m_dialogs.expect(QMessageBox::Yes);
+        // Nothing edited is on screen, so closing asks nothing.
         trigger("act_closeAll");
         int count = 0;
         m_thumb->getItemCount(&count);

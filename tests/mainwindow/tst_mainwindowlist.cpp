@@ -3,6 +3,7 @@
 // left, lost and unreadable files, closing, deleting, moving, sorting, drops
 // and the file dialogs. The files are written in the test by the program's
 // own image-format layer (multi-page TIFF, PDF, OFD, animated GIF) and Qt.
+#include "FilePermissionsEnforced.h"
 #include "ConfigStore.h"
 #include "ImageFixtures.h"
 #include "MainWindow.h"
@@ -939,9 +940,10 @@ void TestMainWindowList::undeletableFileStaysListed()
     w.show();
     QCOMPARE(thumb(w)->addItems({a, stuck}, true), 0);
     QCOMPARE(items(w), (QStringList{a, stuck}));
+    // A read-only folder stops root from deleting too while this lives.
+    FilePermissionsEnforced enforced;
+    QVERIFY(enforced.active());
     if (how == "chmod") {
-        if (geteuid() == 0)
-            QSKIP("a read-only folder does not stop root from deleting");
         QVERIFY(::chmod(QFile::encodeName(stuckFolder).constData(), 0555) == 0);
     } else {
         QVERIFY(QFile::remove(stuck));

@@ -4,6 +4,7 @@
 // is offered the same folder, save as writes a copy and nothing else, the
 // auto-save switch, and failures that keep the old file and the edit. Files
 // are judged by tiffinfo, pdftotext and qpdf as well as by our own reader.
+#include "FilePermissionsEnforced.h"
 #include "ConfigStore.h"
 #include "Dialog_SaveAs.h"
 #include "MainWindow.h"
@@ -624,8 +625,9 @@ void TestMainWindowSave::failedSaveKeepsFileAndEdit()
     QFETCH(QString, kind);
     QFETCH(QString, failure);
     QFETCH(int, code);
-    if (failure == "read-only" && ::geteuid() == 0)
-        QSKIP("root writes into read-only folders");
+    // Read-only folders bind root too while this lives.
+    FilePermissionsEnforced enforced;
+    QVERIFY(enforced.active());
     const bool scanned = kind == "cache" || kind == "dialog";
     const bool asked = kind == "dialog" || kind == "saveas";
     setConfigBool("save", "autoSave", kind == "cache");
