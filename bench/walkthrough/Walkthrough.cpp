@@ -28,8 +28,7 @@ Walkthrough::Walkthrough(MainWindow* window, const QString& shotFolder, bool scr
     : m_window(window), m_thumb(window->findChild<XMImgThumb*>(QStringLiteral("thumbnailBar"))),
       m_view(window->findChild<XMImgView*>(QStringLiteral("viewer"))),
       m_status(window->findChild<Widget_StatusBar*>()),
-      m_dialogs(QVector<ModalDialogAnswerer::Step>{}),
-      m_shots(shotFolder), m_screen(screen)
+      m_dialogs(QVector<ModalDialogAnswerer::Step>{}), m_shots(shotFolder), m_screen(screen)
 {
     QDir().mkpath(shotFolder);
     m_dialogs.onEveryDialog([this](QWidget* dialog) {
@@ -57,14 +56,16 @@ void Walkthrough::step(const QString& name, const std::function<Result()>& actio
     Result result = action();
     settle(300);
     if (m_dialogs.waiting() > 0) {
-        m_dialogFaults << QStringLiteral("%1 expected dialog(s) never came").arg(m_dialogs.waiting());
+        m_dialogFaults
+            << QStringLiteral("%1 expected dialog(s) never came").arg(m_dialogs.waiting());
         m_dialogs.setRepeat(0);
     }
     const QStringList met = m_dialogs.takeSeen();
     if (!met.isEmpty())
         result.text += QStringLiteral(" Dialogs: ") + met.join(QStringLiteral("; "));
     if (!m_dialogFaults.isEmpty()) {
-        result.text += QStringLiteral(" Dialog faults: ") + m_dialogFaults.join(QStringLiteral("; "));
+        result.text +=
+            QStringLiteral(" Dialog faults: ") + m_dialogFaults.join(QStringLiteral("; "));
         result.ok = false;
         m_dialogFaults.clear();
     }

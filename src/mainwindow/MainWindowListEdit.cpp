@@ -5,10 +5,10 @@
 #include "MainWindow.h"
 
 #include "Dialog_MoveTo.h"
-#include "ui_MainWindow.h"
 #include "Widget_StatusBar.h"
 #include "XMImgThumb.h"
 #include "XMImgView.h"
+#include "ui_MainWindow.h"
 
 #include <algorithm>
 

@@ -35,7 +35,12 @@ class XMImgThumb : public QWidget
     Q_OBJECT
 public:
     // Plain ints on purpose: callers compare with 0 and store results as int.
-    enum Result { Ok = 0, Refused = 1, InvalidArgument = 3 };
+    enum Result
+    {
+        Ok = 0,
+        Refused = 1,
+        InvalidArgument = 3
+    };
 
     explicit XMImgThumb(QWidget* parent = nullptr);
     ~XMImgThumb() override;

@@ -135,7 +135,8 @@ void TestBackgroundJob::secondStartRefusedUntilReported()
     // Ended, but finished() not yet delivered: still refused.
     QVERIFY(!job.start([](BackgroundJob::Control&) { return 0; }));
     QVERIFY(finished.wait(10000));
-    QVERIFY(job.start([](BackgroundJob::Control& control) { return control.stopRequested() ? 1 : 5; }));
+    QVERIFY(
+        job.start([](BackgroundJob::Control& control) { return control.stopRequested() ? 1 : 5; }));
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.last().at(0).toInt(), 5);
     QCOMPARE(finished.last().at(1).toBool(), false);

@@ -3,8 +3,8 @@
 // left, lost and unreadable files, closing, deleting, moving, sorting, drops
 // and the file dialogs. The files are written in the test by the program's
 // own image-format layer (multi-page TIFF, PDF, OFD, animated GIF) and Qt.
-#include "FilePermissionsEnforced.h"
 #include "ConfigStore.h"
+#include "FilePermissionsEnforced.h"
 #include "ImageFixtures.h"
 #include "MainWindow.h"
 #include "ModalDialogAnswerer.h"
@@ -1090,8 +1090,9 @@ void TestMainWindowList::busyBarCarriesOutChangesWhenFree()
     {
         ModalDialogAnswerer answers(QVector<Step>{});
         if (action == "act_moveTo")
-            answers.expect(Step(QMessageBox::Ok).onShown(
-                [](QWidget* dialog) { dialog->findChild<QSpinBox*>()->setValue(1); }));
+            answers.expect(Step(QMessageBox::Ok).onShown([](QWidget* dialog) {
+                dialog->findChild<QSpinBox*>()->setValue(1);
+            }));
         trigger(w, action.toLatin1().constData());
     }
     QTest::mouseRelease(thumb(w), Qt::LeftButton, Qt::NoModifier, at);

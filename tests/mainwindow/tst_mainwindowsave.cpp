@@ -4,9 +4,9 @@
 // is offered the same folder, save as writes a copy and nothing else, the
 // auto-save switch, and failures that keep the old file and the edit. Files
 // are judged by tiffinfo, pdftotext and qpdf as well as by our own reader.
-#include "FilePermissionsEnforced.h"
 #include "ConfigStore.h"
 #include "Dialog_SaveAs.h"
+#include "FilePermissionsEnforced.h"
 #include "MainWindow.h"
 #include "ModalDialogAnswerer.h"
 #include "OcrTestSupport.h"
@@ -401,7 +401,7 @@ void TestMainWindowSave::cachePageGoesWhereTheDialogSays()
     win.edit();
     {
         QStringList folders;
-    ModalDialogAnswerer script(saveRule({"first"}, out, &folders));
+        ModalDialogAnswerer script(saveRule({"first"}, out, &folders));
         win.trigger("act_save");
         QCOMPARE(script.seen().size(), 2);
         QVERIFY(script.seen().at(0).startsWith("save dialog Save in "));

@@ -68,7 +68,8 @@ ModalDialogAnswerer::Step ModalDialogAnswerer::Step::custom(std::function<bool(Q
     return step;
 }
 
-ModalDialogAnswerer::Step& ModalDialogAnswerer::Step::onShown(std::function<void(QWidget*)> callback)
+ModalDialogAnswerer::Step&
+ModalDialogAnswerer::Step::onShown(std::function<void(QWidget*)> callback)
 {
     shown = std::move(callback);
     return *this;
@@ -78,23 +79,19 @@ ModalDialogAnswerer::Step& ModalDialogAnswerer::Step::onShown(std::function<void
 
 ModalDialogAnswerer::ModalDialogAnswerer(QMessageBox::StandardButton button)
     : ModalDialogAnswerer(QVector<Step>{Step(button)})
-{
-}
+{}
 
 ModalDialogAnswerer::ModalDialogAnswerer(const QString& buttonTextOrPath)
     : ModalDialogAnswerer(QVector<Step>{Step(buttonTextOrPath)})
-{
-}
+{}
 
 ModalDialogAnswerer::ModalDialogAnswerer(const char* buttonTextOrPath)
     : ModalDialogAnswerer(QVector<Step>{Step(buttonTextOrPath)})
-{
-}
+{}
 
 ModalDialogAnswerer::ModalDialogAnswerer(QMessageBox::ButtonRole role)
     : ModalDialogAnswerer(QVector<Step>{Step(role)})
-{
-}
+{}
 
 ModalDialogAnswerer::ModalDialogAnswerer(const QVector<Step>& steps) : m_steps(steps)
 {

@@ -160,8 +160,9 @@ void TestHarness::sequenceOfDifferentDialogs()
     ok->setObjectName("pbtn_ok");
     connect(ok, &QPushButton::clicked, &custom, &QDialog::accept);
     QString shownTitle;
-    ModalDialogAnswerer answers(
-        {Step(QMessageBox::No), Step("pbtn_ok").onShown([&](QWidget* d) { shownTitle = d->windowTitle(); })});
+    ModalDialogAnswerer answers({Step(QMessageBox::No), Step("pbtn_ok").onShown([&](QWidget* d) {
+                                     shownTitle = d->windowTitle();
+                                 })});
     answers.expect(Step(QMessageBox::AcceptRole));
     QCOMPARE(QMessageBox::question(nullptr, "Question", "Save?"), QMessageBox::No);
     QCOMPARE(custom.exec(), int(QDialog::Accepted));
@@ -197,7 +198,8 @@ void TestHarness::missingDialogFails()
         QMessageBox::information(nullptr, "tips", "only one");
     }
     QCOMPARE(failures.size(), 1);
-    QVERIFY2(failures.first().contains("1 expected dialog(s) never came"), qPrintable(failures.first()));
+    QVERIFY2(failures.first().contains("1 expected dialog(s) never came"),
+             qPrintable(failures.first()));
 }
 
 void TestHarness::forbiddenDialogFails()
