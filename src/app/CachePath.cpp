@@ -7,7 +7,11 @@
 
 QString getCachePath()
 {
-    return getConfigString("save", "cachePath", CachePath::defaultPath());
+    // The settings store cuts long values; the default is made here instead,
+    // so a long documents folder gives its whole path.
+    const QString unset = QStringLiteral("\x01");
+    const QString stored = getConfigString("save", "cachePath", unset);
+    return stored == unset ? CachePath::defaultPath() : stored;
 }
 
 void setCachePath(const QString& folder)
