@@ -22,6 +22,7 @@ BUILD_PKGS=(
 TEST_PKGS=(
   poppler-utils qpdf libtiff-tools imagemagick libjpeg-turbo-progs xvfb xauth
   python3-pil python3-numpy img2pdf desktop-file-utils unzip libxml2-utils
+  clang-format
 )
 # Peers only the benchmarks compare against.
 BENCH_PKGS=(libvips-tools unpaper tesseract-ocr hyperfine time)
@@ -47,9 +48,13 @@ install_missing() {
 
 BUILD_DIR=${TALOMA_BUILD_DIR:-build}
 
+# Extra arguments are cache settings for this build folder (test mode turns
+# warnings into errors); they are applied to an existing folder too.
 configure_and_build() {
   if [[ ! -f $BUILD_DIR/build.ninja ]]; then
-    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+  elif (($#)); then
+    cmake -S . -B "$BUILD_DIR" "$@" >/dev/null
   fi
   cmake --build "$BUILD_DIR" -j "$(nproc)"
 }
@@ -66,7 +71,10 @@ case $mode in
     configure_and_build ;;
   test)
     install_missing "${BUILD_PKGS[@]}" "${TEST_PKGS[@]}"
-    configure_and_build
+    # What reviewers check, checked first: the formatting, then a build
+    # without warnings.
+    tools/dev/check-format.sh
+    configure_and_build -DTALOMA_WERROR=ON
     export QT_QPA_PLATFORM=offscreen
     cd "$BUILD_DIR"
     ctest --output-on-failure -j "$(nproc)" --timeout 600 ;;

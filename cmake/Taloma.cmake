@@ -1,36 +1,46 @@
 # Helpers shared by every module's CMakeLists.txt.
 
 # taloma_add_library(NAME SOURCES... [DEPS targets...] [PRIVATE_DEPS targets...])
-# One static library per module. The module's folder is its public include
-# folder, so callers write #include "XMBase.h".
-# Feature sub-folders of the module are include folders too. A module with
-# no compiled sources yet is an interface library, so callers can link it.
+# One static library per module. The module's root folder holds its public
+# headers and is its only public include folder, so callers write
+# #include "XMBase.h". Feature sub-folders hold the module's internals: they
+# are include folders of the module's own target only, so a higher module
+# cannot reach them (nor the third-party headers they pull in).
+# A test or tool that must see internals says so by linking NAME_internals,
+# an interface target that adds the sub-folders (and NAME itself). A module
+# whose internal headers include a third-party library adds that library's
+# include folder to NAME_internals in its own CMakeLists.txt.
+# A module with no compiled sources yet is an interface library, so callers
+# can link it.
 function(taloma_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   set(compiled ${ARG_SOURCES})
   list(FILTER compiled INCLUDE REGEX "\\.(cpp|c)$")
   file(GLOB subdirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(FILTER subdirs EXCLUDE REGEX "CMakeLists.txt$")
-  set(includes ${CMAKE_CURRENT_SOURCE_DIR})
+  set(internal_includes)
   foreach(dir ${subdirs})
     if(IS_DIRECTORY ${dir})
-      list(APPEND includes ${dir})
+      list(APPEND internal_includes ${dir})
     endif()
   endforeach()
   if(NOT compiled)
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${includes})
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-    return()
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${name} PRIVATE ${internal_includes})
+    if(ARG_DEPS)
+      target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    endif()
+    if(ARG_PRIVATE_DEPS)
+      target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+    endif()
   endif()
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${includes})
-  if(ARG_DEPS)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  endif()
-  if(ARG_PRIVATE_DEPS)
-    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
-  endif()
+  add_library(${name}_internals INTERFACE)
+  target_include_directories(${name}_internals INTERFACE ${internal_includes})
+  target_link_libraries(${name}_internals INTERFACE ${name})
 endfunction()
 
 # taloma_add_qtest(NAME SOURCES... [LIBS targets...] [LABELS ...] [TIMEOUT s])

@@ -28,12 +28,24 @@ Walkthrough::Walkthrough(MainWindow* window, const QString& shotFolder, bool scr
     : m_window(window), m_thumb(window->findChild<XMImgThumb*>(QStringLiteral("thumbnailBar"))),
       m_view(window->findChild<XMImgView*>(QStringLiteral("viewer"))),
       m_status(window->findChild<Widget_StatusBar*>()),
-      m_driver([this](QWidget* dialog, const QString& name) {
-          shoot(dialog, QStringLiteral("%1-%2").arg(m_stepNo, 2, 10, QLatin1Char('0')).arg(name));
-      }),
-      m_shots(shotFolder), m_screen(screen)
+      m_dialogs(QVector<ModalDialogAnswerer::Step>{}), m_shots(shotFolder), m_screen(screen)
 {
     QDir().mkpath(shotFolder);
+    m_dialogs.onEveryDialog([this](QWidget* dialog) {
+        shoot(dialog, QStringLiteral("%1-dialog-%2")
+                          .arg(m_stepNo, 2, 10, QLatin1Char('0'))
+                          .arg(++m_dialogNo, 2, 10, QLatin1Char('0')));
+    });
+    m_dialogs.setRule([this](QWidget* dialog) {
+        const QString line = ModalDialogAnswerer::describe(dialog);
+        m_dialogFaults << line + QStringLiteral(" not expected, dismissed");
+        if (auto* d = qobject_cast<QDialog*>(dialog))
+            d->reject();
+        else
+            dialog->close();
+        return line;
+    });
+    m_dialogs.setFailureHandler([this](const QString& message) { m_dialogFaults << message; });
     m_table << QStringLiteral("| # | step | result | verdict |")
             << QStringLiteral("|---|---|---|---|");
 }
@@ -43,9 +55,20 @@ void Walkthrough::step(const QString& name, const std::function<Result()>& actio
     ++m_stepNo;
     Result result = action();
     settle(300);
-    const QStringList met = m_driver.takeMet();
+    if (m_dialogs.waiting() > 0) {
+        m_dialogFaults
+            << QStringLiteral("%1 expected dialog(s) never came").arg(m_dialogs.waiting());
+        m_dialogs.setRepeat(0);
+    }
+    const QStringList met = m_dialogs.takeSeen();
     if (!met.isEmpty())
         result.text += QStringLiteral(" Dialogs: ") + met.join(QStringLiteral("; "));
+    if (!m_dialogFaults.isEmpty()) {
+        result.text +=
+            QStringLiteral(" Dialog faults: ") + m_dialogFaults.join(QStringLiteral("; "));
+        result.ok = false;
+        m_dialogFaults.clear();
+    }
     QString slug = name.toLower();
     slug.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
     slug = QStringLiteral("%1-%2").arg(m_stepNo, 2, 10, QLatin1Char('0')).arg(slug);

@@ -4,7 +4,7 @@
 #ifndef TALOMA_BENCH_WALKTHROUGH_H
 #define TALOMA_BENCH_WALKTHROUGH_H
 
-#include "ModalDriver.h"
+#include "ModalDialogAnswerer.h"
 
 #include <QDir>
 #include <QString>
@@ -63,11 +63,16 @@ private:
     XMImgThumb* m_thumb;
     XMImgView* m_view;
     Widget_StatusBar* m_status;
-    ModalDriver m_driver;
+    // Dialog failures (one expected never came, one unexpected) of the step.
+    QStringList m_dialogFaults;
+    // Answers the dialogs the steps expect; any other is pictured, noted
+    // and dismissed, so a walkthrough never hangs on one.
+    ModalDialogAnswerer m_dialogs;
     QDir m_shots;
     bool m_screen;
     int m_stepNo = 0;
     int m_faults = 0;
+    int m_dialogNo = 0;
     QStringList m_table;
     QStringList m_files;
 };

@@ -66,7 +66,7 @@ void Walkthrough::openFiles(const QStringList& files)
                       ok};
     });
     step(QStringLiteral("File > Open... %1 files").arg(files.size()), [this, files] {
-        m_driver.expectFiles(files);
+        m_dialogs.expect(ModalDialogAnswerer::Step::files(files));
         QElapsedTimer timer;
         timer.start();
         trigger("act_open");
@@ -230,7 +230,7 @@ void Walkthrough::editAndSave()
     });
     step(QStringLiteral("File > Save"), [this, file] {
         const QSize before = fileFirstPageSize(file);
-        m_driver.expectButton(QMessageBox::Ok);
+        m_dialogs.expect(QMessageBox::Ok);
         trigger("act_save");
         const QSize after = fileFirstPageSize(file);
         const bool ok = after == before.transposed() && !m_window->isModified();
@@ -247,7 +247,7 @@ void Walkthrough::editAndSave()
         const QSize before = fileFirstPageSize(file);
         m_view->rotateLeft();
         m_window->setModified(true);
-        m_driver.expectPushButton(QStringLiteral("pbtn_No"));
+        m_dialogs.expect(QStringLiteral("pbtn_No"));
         trigger("act_next");
         const bool ok = m_window->currentIndex() == index + 1 &&
                         fileFirstPageSize(file) == before && !m_window->isModified();
@@ -359,14 +359,14 @@ void Walkthrough::fullScreen()
 void Walkthrough::closeAll()
 {
     step(QStringLiteral("File > Close all items"), [this] {
-        m_driver.expectButton(QMessageBox::Yes);
+        // Nothing edited is on screen, so closing asks nothing.
         trigger("act_closeAll");
         int count = 0;
         m_thumb->getItemCount(&count);
         return Result{where(), count == 0 && m_window->currentIndex() == -1};
     });
     step(QStringLiteral("File > Exit"), [this] {
-        m_driver.expectButton(QMessageBox::Yes);
+        m_dialogs.expect(QMessageBox::Yes);
         const bool closed = m_window->close();
         return Result{closed ? QStringLiteral("window closed")
                              : QStringLiteral("window stayed open"),

@@ -1107,6 +1107,14 @@ Do you want to clear?</source>
             <source>The scan could not start: %1</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>%1 was not carried out: the thumbnail bar is busy.</source>
+            <translation>%1 未执行：缩略图栏正忙。</translation>
+        </message>
+        <message>
+            <source>%1 was not carried out: the pages it names are no longer listed.</source>
+            <translation>%1 未执行：其所指的页面已不在列表中。</translation>
+        </message>
     </context>
     <context>
         <name>ResultText</name>

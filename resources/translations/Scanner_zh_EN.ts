@@ -1108,6 +1108,14 @@ Do you want to clear?</source>
             <source>The scan could not start: %1</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>%1 was not carried out: the thumbnail bar is busy.</source>
+            <translation>%1 was not carried out: the thumbnail bar is busy.</translation>
+        </message>
+        <message>
+            <source>%1 was not carried out: the pages it names are no longer listed.</source>
+            <translation>%1 was not carried out: the pages it names are no longer listed.</translation>
+        </message>
     </context>
     <context>
         <name>ResultText</name>

@@ -22,7 +22,10 @@ QByteArray configFile(bool forWrite)
 }
 
 // Stored text is in the local 8-bit encoding, which is UTF-8 on this platform.
-QString fromStored(const char* bytes) { return QString::fromLocal8Bit(bytes); }
+QString fromStored(const char* bytes)
+{
+    return QString::fromLocal8Bit(bytes);
+}
 
 } // namespace
 
@@ -80,4 +83,7 @@ void renameConfigSection(const QString& oldSection, const QString& newSection)
                                 newSection.toLocal8Bit().constData());
 }
 
-QString configFilePath() { return QString::fromLocal8Bit(configFile(false)); }
+QString configFilePath()
+{
+    return QString::fromLocal8Bit(configFile(false));
+}

@@ -14,7 +14,10 @@ QString choose(const QString& stored, const QStringList& arguments)
                                                 : QStringLiteral("chinese");
 }
 
-int codePage(const QString& language) { return language == QLatin1String("english") ? 20127 : 936; }
+int codePage(const QString& language)
+{
+    return language == QLatin1String("english") ? 20127 : 936;
+}
 
 QString appTranslation(const QString& language)
 {
@@ -22,6 +25,9 @@ QString appTranslation(const QString& language)
                                                 : QStringLiteral(":translation/Scanner_zh_CN.qm");
 }
 
-QString qtTranslation() { return QStringLiteral(":translation/qt_zh_CN.qm"); }
+QString qtTranslation()
+{
+    return QStringLiteral(":translation/qt_zh_CN.qm");
+}
 
 } // namespace StartupLanguage

@@ -1,5 +1,7 @@
 #include "ListNavigation.h"
 
+#include "CachePath.h"
+
 namespace ListNavigation {
 
 int firstItem(int n, int i)
@@ -76,7 +78,7 @@ int bitsPerPixelForType(uint32_t type)
 
 bool isCachePage(const QString& fileName, const QString& cachePath)
 {
-    return !cachePath.isEmpty() && fileName.startsWith(cachePath);
+    return isCachedScan(fileName, cachePath);
 }
 
 QString saveDialogFolder(const QString& target)

@@ -34,7 +34,8 @@ int pageFromField(const QString& text, int p);
 // Bits per pixel the status bar shows for an XMImage type (0 for none).
 int bitsPerPixelForType(uint32_t type);
 
-// A file of the cache folder: a scanned page not yet saved anywhere else.
+// A file of the cache folder: a scanned page not yet saved anywhere else
+// (isCachedScan of CachePath.h, kept here for the navigation rules).
 bool isCachePage(const QString& fileName, const QString& cachePath);
 
 // The folder the save dialog opens in for a remembered target: the part

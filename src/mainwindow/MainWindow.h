@@ -18,6 +18,7 @@
 #include <QPointer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -216,6 +217,15 @@ private:
     bool askToSaveShownPage();
     void openFiles(bool insert, const QString& caption);
     void deleteItemFiles(const std::vector<int>& indices);
+    // Runs a change of the image list. One the thumbnail bar refuses while
+    // it is busy runs again once the bar is free; any other refusal is told
+    // in the status bar under the action's name. Never dropped silently.
+    void changeList(const QString& what, std::function<int()> change);
+    void retryListChanges();
+    void reportRefusedListChange(const QString& what, int result);
+    // The listed items among names, as indices for the bar.
+    std::vector<int> indicesOfItems(const QStringList& names) const;
+    QStringList namesOfItems(const std::vector<int>& indices) const;
 
     // Saving (MainWindowSave.cpp).
     // True when the page is saved (or there is nothing to save).
@@ -298,6 +308,12 @@ private:
     QAction* m_actAcquireIntoTool = nullptr;
     QComboBox* m_acquireIntoCfg = nullptr;
     QPushButton* m_pbtn_push = nullptr;
+    struct PendingListChange
+    {
+        QString what;
+        std::function<int()> change;
+    };
+    std::vector<PendingListChange> m_pendingListChanges;
     // The adjustment side bar the push button slides in; none until the
     // adjustment commands provide it, and the button stays hidden till then.
     QWidget* m_sideBar = nullptr;

@@ -8,6 +8,7 @@
 #include "Widget_StatusBar.h"
 #include "XMImgThumb.h"
 #include "XMImgView.h"
+#include "ui_MainWindow.h"
 
 #include <algorithm>
 
@@ -93,7 +94,11 @@ void MainWindow::on_act_closeFile_triggered()
     if (std::find(indices.begin(), indices.end(), m_currIndex) != indices.end())
         if (!askToSaveShownPage())
             return; // the edits the operator wanted kept stay on screen
-    m_thumb->removeItems(indices, 0);
+    // By name: a retry after a drag must close the same files, wherever they
+    // stand by then.
+    const QStringList names = namesOfItems(indices);
+    changeList(ui->act_closeFile->text(),
+               [this, names] { return m_thumb->removeItems(indicesOfItems(names), 0); });
 }
 
 void MainWindow::on_act_closeAll_triggered()
@@ -141,8 +146,11 @@ void MainWindow::deleteItemFiles(const std::vector<int>& indices)
         else
             kept << QDir::toNativeSeparators(name);
     }
-    if (!removed.empty())
-        m_thumb->removeItems(removed, 0);
+    if (!removed.empty()) {
+        const QStringList names = namesOfItems(removed);
+        changeList(ui->act_deleteFile->text(),
+                   [this, names] { return m_thumb->removeItems(indicesOfItems(names), 0); });
+    }
     if (!kept.isEmpty()) {
         const QString text = tr("These files could not be deleted:") + QLatin1Char('\n') +
                              kept.join(QLatin1Char('\n'));
@@ -156,19 +164,68 @@ void MainWindow::on_act_moveTo_triggered()
     Dialog_MoveTo dialog(itemCount(), m_currIndex >= 0 ? m_currIndex : 0, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    QStringList names;
-    for (int index : selectedIndices()) {
-        QString name;
-        m_thumb->getItemFileName(index, &name);
-        names << name;
-    }
-    m_thumb->moveItemsTo(names, dialog.index());
+    const QStringList names = namesOfItems(selectedIndices());
+    const int index = dialog.index();
+    changeList(m_actMoveTo->text(),
+               [this, names, index] { return m_thumb->moveItemsTo(names, index); });
 }
 
 void MainWindow::on_act_sortPages_triggered()
 {
     if (!m_scanning)
-        m_thumb->sortItems();
+        changeList(ui->act_sortPages->text(), [this] { return m_thumb->sortItems(); });
+}
+
+QStringList MainWindow::namesOfItems(const std::vector<int>& indices) const
+{
+    QStringList names;
+    for (int index : indices) {
+        QString name;
+        if (m_thumb->getItemFileName(index, &name) == XMImgThumb::Ok)
+            names << name;
+    }
+    return names;
+}
+
+std::vector<int> MainWindow::indicesOfItems(const QStringList& names) const
+{
+    std::vector<int> indices;
+    const int count = itemCount();
+    for (int i = 0; i < count; ++i) {
+        QString name;
+        if (m_thumb->getItemFileName(i, &name) == XMImgThumb::Ok && names.contains(name))
+            indices.push_back(i);
+    }
+    return indices;
+}
+
+void MainWindow::changeList(const QString& what, std::function<int()> change)
+{
+    const int result = change();
+    if (result == XMImgThumb::Refused && m_thumb->isBusy())
+        m_pendingListChanges.push_back({what, std::move(change)});
+    else if (result != XMImgThumb::Ok)
+        reportRefusedListChange(what, result);
+}
+
+void MainWindow::retryListChanges()
+{
+    std::vector<PendingListChange> pending;
+    pending.swap(m_pendingListChanges);
+    for (PendingListChange& entry : pending)
+        changeList(entry.what, std::move(entry.change));
+}
+
+void MainWindow::reportRefusedListChange(const QString& what, int result)
+{
+    QString action = what;
+    action.remove(QLatin1Char('&'));
+    const QString text =
+        result == XMImgThumb::Refused
+            ? tr("%1 was not carried out: the thumbnail bar is busy.").arg(action)
+            : tr("%1 was not carried out: the pages it names are no longer listed.").arg(action);
+    XMBase_WriteInfo(1, "list change refused: %s (%d)", qUtf8Printable(action), result);
+    m_statusBar->setStatusInfo(text, true);
 }
 
 void MainWindow::on_thumbContextMenu(int index)
@@ -181,7 +238,8 @@ void MainWindow::on_thumbContextMenu(int index)
 void MainWindow::on_thumbDrop(const QObject* source, const QStringList& fileNames, int pos)
 {
     if (source == m_thumb)
-        m_thumb->moveItems(fileNames, pos);
+        changeList(m_actMoveTo->text(),
+                   [this, fileNames, pos] { return m_thumb->moveItems(fileNames, pos); });
     else
         m_thumb->insertItems(fileNames, pos, false, true);
 }

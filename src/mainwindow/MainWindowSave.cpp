@@ -31,7 +31,7 @@ bool MainWindow::saveShownPage()
     const XMImage image = shownImage();
     if (!image || m_currIndex == -1 || m_pageCount != 1)
         return true;
-    if (ListNavigation::isCachePage(m_currFileName, getCachePath()))
+    if (isCachedScan(m_currFileName))
         return saveCachePage(image);
     return saveOwnFile(image);
 }

@@ -104,6 +104,9 @@ void MainWindow::wireViewAndThumbnails()
     connect(m_thumb, QOverload<int>::of(&XMImgThumb::contextMenuEvent), this,
             &MainWindow::on_thumbContextMenu);
     connect(m_thumb, &XMImgThumb::drop, this, &MainWindow::on_thumbDrop);
+    // Queued: the retry must not run inside the bar's own event handling.
+    connect(m_thumb, &XMImgThumb::busyEnded, this, &MainWindow::retryListChanges,
+            Qt::QueuedConnection);
     configureViewer();
     configureThumbnails();
 }

@@ -4,6 +4,7 @@
 // and the file dialogs. The files are written in the test by the program's
 // own image-format layer (multi-page TIFF, PDF, OFD, animated GIF) and Qt.
 #include "ConfigStore.h"
+#include "FilePermissionsEnforced.h"
 #include "ImageFixtures.h"
 #include "MainWindow.h"
 #include "ModalDialogAnswerer.h"
@@ -31,6 +32,8 @@
 #include <unistd.h>
 
 namespace {
+
+using Step = ModalDialogAnswerer::Step;
 
 struct PageSpec
 {
@@ -101,68 +104,6 @@ QStringList pdfPageSizes(const QString& file)
     return sizes;
 }
 
-// Answers a run of modal dialogs in order: the answerer for the next dialog
-// is armed when the one before sees its dialog.
-struct Answer
-{
-    QMessageBox::StandardButton button = QMessageBox::NoButton;
-    QString text; // button text or object name, used when set
-};
-
-class AnswerChain
-{
-public:
-    explicit AnswerChain(const QVector<Answer>& answers) : m_answers(answers) { arm(0); }
-
-    // "title: text" of each message box answered, the class name of other dialogs.
-    QStringList seen() const
-    {
-        QStringList out;
-        for (const auto& a : m_answerers)
-            if (a->answered())
-                out << (a->dialogClass() == QLatin1String("QMessageBox")
-                            ? a->title() + ": " + a->text()
-                            : a->dialogClass());
-        return out;
-    }
-
-private:
-    void arm(int i)
-    {
-        if (i >= m_answers.size() || int(m_answerers.size()) != i)
-            return;
-        const Answer& a = m_answers.at(i);
-        m_answerers.push_back(a.text.isEmpty() ? std::make_unique<ModalDialogAnswerer>(a.button)
-                                               : std::make_unique<ModalDialogAnswerer>(a.text));
-        m_answerers.back()->onShown([this, i](QWidget*) { arm(i + 1); });
-    }
-
-    QVector<Answer> m_answers;
-    std::vector<std::unique_ptr<ModalDialogAnswerer>> m_answerers;
-};
-
-// Records (and closes) any modal dialog that shows while it lives: for steps
-// that must ask nothing.
-class DialogSentinel : public QObject
-{
-public:
-    DialogSentinel()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                m_seen << QString::fromLatin1(d->metaObject()->className());
-                d->reject();
-            }
-        });
-        m_timer.start(10);
-    }
-    QStringList seen() const { return m_seen; }
-
-private:
-    QTimer m_timer;
-    QStringList m_seen;
-};
-
 } // namespace
 
 class TestMainWindowList : public QObject
@@ -210,6 +151,9 @@ private slots:
 
     void moveToMovesSelectedItems();
     void sortOrdersForBookScans();
+    void busyBarCarriesOutChangesWhenFree_data();
+    void busyBarCarriesOutChangesWhenFree();
+    void refusedMoveIsTold();
     void dropsOnViewer();
     void dropsOnThumbnailBar();
     void openAndInsertThroughFileDialog_data();
@@ -600,7 +544,7 @@ void TestMainWindowList::unreadableFileShowsEmptyViewer()
     QCOMPARE(thumb(w)->addItems({good, broken}, false), 0);
     QCOMPARE(items(w), (QStringList{good, broken}));
     QCOMPARE(thumb(w)->setCurrItem(0), 0);
-    DialogSentinel sentinel;
+    ModalDialogAnswerer sentinel(ModalDialogAnswerer::NoDialog);
     trigger(w, "act_next");
     // The file is there, so nothing is offered for removal.
     QCOMPARE(sentinel.seen(), QStringList());
@@ -698,10 +642,10 @@ void TestMainWindowList::leavingEditedPageAsks()
     edit(w);
     {
         // Saving by hand ends with "Saved successfully".
-        QVector<Answer> answers{{QMessageBox::NoButton, button}};
+        QVector<Step> answers{Step(button)};
         if (saved && !autoSaveAfter)
-            answers.append({QMessageBox::Ok, QString()});
-        AnswerChain chain(answers);
+            answers.append(Step(QMessageBox::Ok));
+        ModalDialogAnswerer chain(answers);
         trigger(w, "act_next");
         QCOMPARE(chain.seen().value(0), QStringLiteral("Dialog_SaveMessageBox"));
         QCOMPARE(chain.seen().size(), answers.size());
@@ -722,7 +666,7 @@ void TestMainWindowList::leavingEditedPageAsks()
         return;
     // For the rest of the run the next edited page is saved without a word.
     edit(w);
-    DialogSentinel sentinel;
+    ModalDialogAnswerer sentinel(ModalDialogAnswerer::NoDialog);
     trigger(w, "act_previous");
     QCOMPARE(sentinel.seen(), QStringList());
     QCOMPARE(QImageReader(next).size(), QSize(60, 90));
@@ -739,7 +683,7 @@ void TestMainWindowList::autoSaveSavesOnSwitchWithoutAsking()
     QCOMPARE(thumb(w)->addItems({edited, next}, false), 0);
     QCOMPARE(thumb(w)->setCurrItem(0), 0);
     edit(w);
-    DialogSentinel sentinel;
+    ModalDialogAnswerer sentinel(ModalDialogAnswerer::NoDialog);
     trigger(w, "act_last");
     QCOMPARE(sentinel.seen(), QStringList());
     QCOMPARE(w.currentFileName(), next);
@@ -758,7 +702,7 @@ void TestMainWindowList::editedMultiPageIsDroppedSilently()
     w.show();
     QCOMPARE(thumb(w)->addItems({tiff, png}, false), 0);
     QCOMPARE(thumb(w)->setCurrItem(0), 0);
-    DialogSentinel sentinel;
+    ModalDialogAnswerer sentinel(ModalDialogAnswerer::NoDialog);
     edit(w);
     trigger(w, "act_nextPage");
     QVERIFY(!w.isModified());
@@ -907,7 +851,7 @@ void TestMainWindowList::closeSelected()
         QCOMPARE(answer.text(), QStringLiteral("Image modified, save changes?"));
         verifyNothingShown(w);
     } else {
-        DialogSentinel sentinel;
+        ModalDialogAnswerer sentinel(ModalDialogAnswerer::NoDialog);
         trigger(w, "act_closeFile");
         QCOMPARE(sentinel.seen(), QStringList());
         QCOMPARE(w.currentFileName(), a);
@@ -943,14 +887,14 @@ void TestMainWindowList::deleteSelected()
     QCOMPARE(w.currentFileName(), c);
     if (edited)
         edit(w);
-    QVector<Answer> answers;
+    QVector<Step> answers;
     if (edited)
-        answers.append({QMessageBox::No, QString()});
-    answers.append({static_cast<QMessageBox::StandardButton>(confirm), QString()});
+        answers.append(Step(QMessageBox::No));
+    answers.append(Step(static_cast<QMessageBox::StandardButton>(confirm)));
     const QString deleteQuestion =
         QStringLiteral("Prompt: Are you sure to delete the selected file completely?");
     {
-        AnswerChain chain(answers);
+        ModalDialogAnswerer chain(answers);
         trigger(w, "act_deleteFile");
         QStringList expected;
         if (edited)
@@ -996,16 +940,17 @@ void TestMainWindowList::undeletableFileStaysListed()
     w.show();
     QCOMPARE(thumb(w)->addItems({a, stuck}, true), 0);
     QCOMPARE(items(w), (QStringList{a, stuck}));
+    // A read-only folder stops root from deleting too while this lives.
+    FilePermissionsEnforced enforced;
+    QVERIFY(enforced.active());
     if (how == "chmod") {
-        if (geteuid() == 0)
-            QSKIP("a read-only folder does not stop root from deleting");
         QVERIFY(::chmod(QFile::encodeName(stuckFolder).constData(), 0555) == 0);
     } else {
         QVERIFY(QFile::remove(stuck));
         QVERIFY(QDir().mkpath(stuck + "/inside"));
     }
     {
-        AnswerChain chain({{QMessageBox::Yes, QString()}, {QMessageBox::Ok, QString()}});
+        ModalDialogAnswerer chain({Step(QMessageBox::Yes), Step(QMessageBox::Ok)});
         trigger(w, "act_deleteFile");
         QCOMPARE(chain.seen().size(), 2);
         QVERIFY(chain.seen().at(1).startsWith("Prompt: "));
@@ -1050,7 +995,7 @@ void TestMainWindowList::closeAllClearsListWithoutTouchingFiles()
         QVERIFY(answer.answered());
         QCOMPARE(answer.text(), QStringLiteral("Image modified, save changes?"));
     } else {
-        DialogSentinel sentinel;
+        ModalDialogAnswerer sentinel(ModalDialogAnswerer::NoDialog);
         trigger(w, "act_closeAll");
         QCOMPARE(sentinel.seen(), QStringList());
     }
@@ -1112,6 +1057,66 @@ void TestMainWindowList::sortOrdersForBookScans()
     QCOMPARE(w.currentFileName(), files[1]);
     QCOMPARE(w.currentIndex(), 4);
     QCOMPARE(status(w)->pageText(), QStringLiteral("5/5"));
+}
+
+// A change asked while the thumbnail bar is busy with a mouse press is
+// carried out once the button is let go, never dropped.
+void TestMainWindowList::busyBarCarriesOutChangesWhenFree_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QVector<int>>("expected"); // fixture indices, in list order
+    QTest::newRow("close") << "act_closeFile" << QVector<int>{0, 1, 3};
+    QTest::newRow("sort") << "act_sortPages" << QVector<int>{0, 2, 3, 1};
+    QTest::newRow("move") << "act_moveTo" << QVector<int>{2, 0, 1, 3};
+}
+
+void TestMainWindowList::busyBarCarriesOutChangesWhenFree()
+{
+    QFETCH(QString, action);
+    QFETCH(QVector<int>, expected);
+    const QStringList files{copyOf("colour.jpg"), copyOf("grey.png"), copyOf("other.png"),
+                            copyOf("third.png")};
+    MainWindow w("english");
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(thumb(w)->addItems(files, false), 0);
+    QCOMPARE(thumb(w)->setCurrItem(0), 0);
+    // Pressing item 2 selects it alone and keeps the bar busy until the
+    // release.
+    const QPoint at = thumb(w)->geometry().cellInWidget(2).center();
+    QTest::mousePress(thumb(w), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(thumb(w)->isBusy());
+    QCOMPARE(w.currentIndex(), 2);
+    {
+        ModalDialogAnswerer answers(QVector<Step>{});
+        if (action == "act_moveTo")
+            answers.expect(Step(QMessageBox::Ok).onShown([](QWidget* dialog) {
+                dialog->findChild<QSpinBox*>()->setValue(1);
+            }));
+        trigger(w, action.toLatin1().constData());
+    }
+    QTest::mouseRelease(thumb(w), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(!thumb(w)->isBusy());
+    QStringList want;
+    for (int i : expected)
+        want << files.at(i);
+    QTRY_COMPARE(items(w), want);
+    QCOMPARE(w.currentFileName(), action == "act_closeFile" ? QString() : files.at(2));
+    QVERIFY(!status(w)->statusText().contains("not carried out"));
+}
+
+// A change the bar can no longer carry out is told in the status bar.
+void TestMainWindowList::refusedMoveIsTold()
+{
+    const QString a = copyOf("colour.jpg"), b = copyOf("grey.png");
+    MainWindow w("english");
+    w.show();
+    QCOMPARE(thumb(w)->addItems({a, b}, true), 0);
+    // A drag of the bar's own items whose files left the list meanwhile.
+    w.on_thumbDrop(thumb(w), {m_dir.filePath("gone.png")}, 0);
+    QCOMPARE(items(w), (QStringList{a, b}));
+    QVERIFY2(status(w)->statusText().contains("was not carried out"),
+             qPrintable(status(w)->statusText()));
 }
 
 void TestMainWindowList::dropsOnViewer()

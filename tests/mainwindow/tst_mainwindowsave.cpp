@@ -6,6 +6,7 @@
 // are judged by tiffinfo, pdftotext and qpdf as well as by our own reader.
 #include "ConfigStore.h"
 #include "Dialog_SaveAs.h"
+#include "FilePermissionsEnforced.h"
 #include "MainWindow.h"
 #include "ModalDialogAnswerer.h"
 #include "OcrTestSupport.h"
@@ -83,79 +84,65 @@ QSize sizeOf(XMImage image)
     return QSize(int(info.width), int(info.height));
 }
 
-// Answers every modal dialog opened while it lives and notes what it saw.
-// A save dialog gets the next of the given names typed into its file dialog
-// (in the given folder, when one is set) and accepted, or is cancelled when
-// no name is left; a message box is closed with Ok.
-class DialogScript : public QObject
+// The rule a save run answers its dialogs by: a save dialog gets the next
+// of the given names typed into its file dialog (in the given folder, when
+// one is set) and accepted, or is cancelled when no name is left, and the
+// folder it opened in is noted; a message box gets Yes when yesToQuestions
+// and it has one, else Ok; the save question gets its Yes button. The lines
+// seen: "save dialog <title> in <folder>", "<box title>: <box text>",
+// "save question".
+ModalDialogAnswerer::Rule saveRule(QStringList names = {}, QString folder = {},
+                                   QStringList* folders = nullptr, bool yesToQuestions = false)
 {
-public:
-    explicit DialogScript(QStringList names = {}, QString folder = {})
-        : m_names(std::move(names)), m_folder(std::move(folder))
-    {
-        connect(&m_timer, &QTimer::timeout, this, &DialogScript::poll);
-        m_timer.start(10);
-    }
-    // "save dialog <title> in <folder>", "<box title>: <box text>".
-    QStringList seen;
-    // The folders the save dialogs opened in.
-    QStringList folders;
-    // Message boxes with a Yes button get Yes instead of being closed.
-    bool yesToQuestions = false;
-
-private:
-    void poll()
-    {
-        QWidget* active = QApplication::activeModalWidget();
-        if (m_accepting || !active || !active->isVisible())
-            return;
+    auto pending = std::make_shared<QStringList>(std::move(names));
+    auto accepting = std::make_shared<bool>(false);
+    return [=](QWidget* active) -> QString {
+        if (*accepting)
+            return QString();
         if (auto* box = qobject_cast<QMessageBox*>(active)) {
-            seen << box->windowTitle() + ": " + box->text();
+            const QString line = ModalDialogAnswerer::describe(box);
             if (QAbstractButton* yes = box->button(QMessageBox::Yes); yes && yesToQuestions)
                 yes->click();
             else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
                 ok->click();
             else
                 box->reject();
-        } else if (auto* dialog = qobject_cast<Dialog_SaveAs*>(active)) {
-            answerSaveDialog(dialog);
-        } else if (auto* yes = active->findChild<QPushButton*>(QStringLiteral("pbtn_yes"))) {
-            seen << "save question";
+            return line;
+        }
+        if (auto* dialog = qobject_cast<Dialog_SaveAs*>(active)) {
+            auto* files = dialog->findChild<QFileDialog*>(QStringLiteral("fileDialog"));
+            // Accepting hides the file dialog; it shows again when the target
+            // was refused.
+            if (!files || !files->isVisible())
+                return QString();
+            const QString shownIn = files->directory().absolutePath();
+            if (folders)
+                *folders << shownIn;
+            const QString line = "save dialog " + dialog->windowTitle() + " in " + shownIn;
+            if (pending->isEmpty()) {
+                files->reject();
+                return line;
+            }
+            if (!folder.isEmpty())
+                files->setDirectory(folder);
+            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(pending->takeFirst());
+            // Accepted from the event loop, not from inside the answerer's
+            // poll: a message box the acceptance opens must find it free.
+            *accepting = true;
+            QTimer::singleShot(0, files, [accepting, files] {
+                *accepting = false;
+                QMetaObject::invokeMethod(files, "accept");
+            });
+            return line;
+        }
+        if (auto* yes = active->findChild<QPushButton*>(QStringLiteral("pbtn_yes"))) {
             yes->click();
+            return QStringLiteral("save question");
         }
-    }
-
-    void answerSaveDialog(Dialog_SaveAs* dialog)
-    {
-        auto* files = dialog->findChild<QFileDialog*>(QStringLiteral("fileDialog"));
-        // Accepting hides the file dialog; it shows again when the target
-        // was refused.
-        if (!files || !files->isVisible())
-            return;
-        const QString folder = files->directory().absolutePath();
-        seen << "save dialog " + dialog->windowTitle() + " in " + folder;
-        folders << folder;
-        if (m_names.isEmpty()) {
-            files->reject();
-            return;
-        }
-        if (!m_folder.isEmpty())
-            files->setDirectory(m_folder);
-        files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(m_names.takeFirst());
-        // Accepted from the event loop, not from inside this timer's slot:
-        // a message box the acceptance opens must find the timer free.
-        m_accepting = true;
-        QTimer::singleShot(0, files, [this, files] {
-            m_accepting = false;
-            QMetaObject::invokeMethod(files, "accept");
-        });
-    }
-
-    QStringList m_names;
-    QString m_folder;
-    QTimer m_timer;
-    bool m_accepting = false;
-};
+        return QString();
+    };
+}
 
 // Caps the size of files this process writes while it lives, as a full disk
 // would; writes past the cap fail (SIGXFSZ ignored) instead of killing us.
@@ -337,9 +324,9 @@ void TestMainWindowSave::editedTiffKeepsCompressionAndResolution()
     QVERIFY(win.open({file}));
     QTRY_COMPARE(win.thumb->itemImageSize(0), QSize(120, 80));
     win.edit();
-    DialogScript script;
+    ModalDialogAnswerer script(saveRule());
     win.trigger("act_save");
-    QCOMPARE(script.seen, QStringList{"tips: save succeed"});
+    QCOMPARE(script.seen(), QStringList{"tips: save succeed"});
     QVERIFY(!win.w.isModified());
 
     QCOMPARE(Peers::tiffinfoField(file, "Compression Scheme"), scheme);
@@ -385,9 +372,9 @@ void TestMainWindowSave::jpegTakesLibraryDefaults()
     QCOMPARE(win.w.isAutoSave(), autoSave);
     QTRY_COMPARE(win.thumb->itemImageSize(0), QSize(160, 100));
     win.edit();
-    DialogScript script;
+    ModalDialogAnswerer script(saveRule());
     win.trigger("act_save");
-    QCOMPARE(script.seen, boxes);
+    QCOMPARE(script.seen(), boxes);
     QVERIFY(!win.w.isModified());
 
     const QString reference = dir + "/reference.jpg";
@@ -413,12 +400,13 @@ void TestMainWindowSave::cachePageGoesWhereTheDialogSays()
     QVERIFY(win.open({scan1, scan2}));
     win.edit();
     {
-        DialogScript script({"first"}, out);
+        QStringList folders;
+        ModalDialogAnswerer script(saveRule({"first"}, out, &folders));
         win.trigger("act_save");
-        QCOMPARE(script.seen.size(), 2);
-        QVERIFY(script.seen.at(0).startsWith("save dialog Save in "));
-        QCOMPARE(script.seen.at(1), QStringLiteral("tips: save succeed"));
-        QCOMPARE(script.folders, QStringList{documents});
+        QCOMPARE(script.seen().size(), 2);
+        QVERIFY(script.seen().at(0).startsWith("save dialog Save in "));
+        QCOMPARE(script.seen().at(1), QStringLiteral("tips: save succeed"));
+        QCOMPARE(folders, QStringList{documents});
     }
     const QString first = out + "/first.png";
     QCOMPARE(win.items(), (QStringList{first, scan2}));
@@ -434,9 +422,10 @@ void TestMainWindowSave::cachePageGoesWhereTheDialogSays()
     QCOMPARE(win.w.currentFileName(), scan2);
     win.edit();
     {
-        DialogScript script({"second"});
+        QStringList folders;
+        ModalDialogAnswerer script(saveRule({"second"}, QString(), &folders));
         win.trigger("act_save");
-        QCOMPARE(script.folders, QStringList{out});
+        QCOMPARE(folders, QStringList{out});
     }
     QCOMPARE(win.items(), (QStringList{first, out + "/second.png"}));
     QVERIFY(QFileInfo::exists(scan2));
@@ -452,9 +441,9 @@ void TestMainWindowSave::cachePageWithAutoSaveIsRewrittenInPlace()
     QVERIFY(win.open({scan}));
     QTRY_COMPARE(win.thumb->itemImageSize(0), QSize(90, 60));
     win.edit();
-    DialogScript script;
+    ModalDialogAnswerer script(saveRule());
     win.trigger("act_save");
-    QCOMPARE(script.seen, QStringList());
+    QCOMPARE(script.seen(), QStringList());
     QCOMPARE(win.items(), QStringList{scan});
     QCOMPARE(win.w.currentFileName(), scan);
     QVERIFY(!win.w.isModified());
@@ -481,10 +470,11 @@ void TestMainWindowSave::cachePageAsSearchablePdf()
     QVERIFY(win.open({scan}));
     // An edit that leaves the text upright.
     win.w.setModified(true);
-    DialogScript script({"words"}, out);
+    QStringList folders;
+    ModalDialogAnswerer script(saveRule({"words"}, out, &folders));
     win.trigger("act_save");
-    QCOMPARE(script.seen.size(), 2);
-    QCOMPARE(script.seen.at(1), QStringLiteral("tips: save succeed"));
+    QCOMPARE(script.seen().size(), 2);
+    QCOMPARE(script.seen().at(1), QStringLiteral("tips: save succeed"));
     const QString pdf = out + "/words.pdf";
     QCOMPARE(win.items(), QStringList{pdf});
     QCOMPARE(Peers::run("qpdf", {"--check", pdf}).exitCode, 0);
@@ -506,13 +496,14 @@ void TestMainWindowSave::saveAsOntoListedFileIsRefused()
     Window win;
     QVERIFY(win.open({a, b}));
     win.edit();
-    DialogScript script({"b"}, dir);
+    QStringList folders;
+    ModalDialogAnswerer script(saveRule({"b"}, dir, &folders));
     win.trigger("act_saveAs");
-    QCOMPARE(script.seen.size(), 3);
-    QVERIFY(script.seen.at(0).startsWith("save dialog Save As in "));
-    QCOMPARE(script.seen.at(1), QStringLiteral("tips: find savePath in thumbnail"));
+    QCOMPARE(script.seen().size(), 3);
+    QVERIFY(script.seen().at(0).startsWith("save dialog Save As in "));
+    QCOMPARE(script.seen().at(1), QStringLiteral("tips: find savePath in thumbnail"));
     // Refused, the dialog comes back; the operator gives up.
-    QVERIFY(script.seen.at(2).startsWith("save dialog Save As in "));
+    QVERIFY(script.seen().at(2).startsWith("save dialog Save As in "));
     QCOMPARE(WriteFixtures::readFile(a), aBytes);
     QCOMPARE(WriteFixtures::readFile(b), bBytes);
     QCOMPARE(WriteFixtures::strayFiles(dir, {"a.png", "b.png"}), QStringList());
@@ -544,11 +535,12 @@ void TestMainWindowSave::saveAsWritesOnlyACopy()
     Window win;
     QVERIFY(win.open({page, scan}));
     win.edit();
-    DialogScript script({"copy"}, dir);
+    QStringList folders;
+    ModalDialogAnswerer script(saveRule({"copy"}, dir, &folders));
     win.trigger("act_saveAs");
-    QCOMPARE(script.seen.size(), box.isEmpty() ? 1 : 2);
+    QCOMPARE(script.seen().size(), box.isEmpty() ? 1 : 2);
     if (!box.isEmpty())
-        QCOMPARE(script.seen.at(1), box);
+        QCOMPARE(script.seen().at(1), box);
 
     const QString copy = dir + "/copy.tif";
     QCOMPARE(PageSave::tiffCompressionOf(copy), 1u);
@@ -633,8 +625,9 @@ void TestMainWindowSave::failedSaveKeepsFileAndEdit()
     QFETCH(QString, kind);
     QFETCH(QString, failure);
     QFETCH(int, code);
-    if (failure == "read-only" && ::geteuid() == 0)
-        QSKIP("root writes into read-only folders");
+    // Read-only folders bind root too while this lives.
+    FilePermissionsEnforced enforced;
+    QVERIFY(enforced.active());
     const bool scanned = kind == "cache" || kind == "dialog";
     const bool asked = kind == "dialog" || kind == "saveas";
     setConfigBool("save", "autoSave", kind == "cache");
@@ -652,7 +645,7 @@ void TestMainWindowSave::failedSaveKeepsFileAndEdit()
     Window win;
     QVERIFY(win.open({file}));
     win.edit();
-    DialogScript script(asked ? QStringList{"other"} : QStringList(), chosen);
+    ModalDialogAnswerer script(saveRule(asked ? QStringList{"other"} : QStringList(), chosen));
     {
         std::unique_ptr<ReadOnlyFolder> readOnly;
         std::unique_ptr<FileSizeLimit> full;
@@ -663,8 +656,8 @@ void TestMainWindowSave::failedSaveKeepsFileAndEdit()
         win.trigger(kind == "saveas" ? "act_saveAs" : "act_save");
     }
     const QString text = "save image doc failed: " + resultCodeText(code);
-    QVERIFY(!script.seen.isEmpty());
-    QCOMPARE(script.seen.last(), "tips: " + text);
+    QVERIFY(!script.seen().isEmpty());
+    QCOMPARE(script.seen().last(), "tips: " + text);
     QCOMPARE(win.status->statusText(), text);
     QCOMPARE(win.status->statusColor(), QColor(Qt::red));
     QVERIFY(win.w.isModified());
@@ -704,12 +697,12 @@ void TestMainWindowSave::failedSaveOnSwitchStaysOnPage()
     QVERIFY(win.open({file, other}));
     win.edit();
     {
-        DialogScript script; // a save dialog is cancelled, boxes closed
+        ModalDialogAnswerer script(saveRule()); // a save dialog is cancelled, boxes closed
         std::unique_ptr<FileSizeLimit> full;
         if (failure == "full")
             full = std::make_unique<FileSizeLimit>(4096);
         win.thumb->setCurrItem(1);
-        QCOMPARE(script.seen.contains("save question"), !autoSave);
+        QCOMPARE(script.seen().contains("save question"), !autoSave);
     }
     QCOMPARE(win.w.currentFileName(), file);
     QCOMPARE(win.w.currentIndex(), 0);
@@ -720,7 +713,7 @@ void TestMainWindowSave::failedSaveOnSwitchStaysOnPage()
 
     if (failure == "full") {
         // With room on the disk again the same switch saves and moves on.
-        DialogScript script;
+        ModalDialogAnswerer script(saveRule());
         win.thumb->setCurrItem(1);
         QCOMPARE(win.w.currentIndex(), 1);
         xm::ImagePtr saved = readPage(file);
@@ -755,14 +748,13 @@ void TestMainWindowSave::closeStopsWhenItsSaveFails()
     bool selected = false;
     QVERIFY(win.thumb->getItemSelecting(0, &selected) == XM_OK && selected);
     win.edit();
-    DialogScript script;
-    script.yesToQuestions = true;
+    ModalDialogAnswerer script(saveRule({}, {}, nullptr, true));
     {
         FileSizeLimit full(4096);
         win.trigger(qPrintable(action));
     }
-    QVERIFY(script.seen.contains("Question: modified, save it?"));
-    QVERIFY(script.seen.contains("tips: save image doc failed: " + resultCodeText(XM_FAILED)));
+    QVERIFY(script.seen().contains("Question: modified, save it?"));
+    QVERIFY(script.seen().contains("tips: save image doc failed: " + resultCodeText(XM_FAILED)));
     QCOMPARE(win.items(), (QStringList{file, other}));
     QCOMPARE(win.w.currentFileName(), file);
     QVERIFY(win.w.isModified());

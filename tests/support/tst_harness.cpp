@@ -24,6 +24,11 @@ private slots:
     void customDialogByStandardButton();
     void buttonsByRole();
     void severalDialogsInARow();
+    void sequenceOfDifferentDialogs();
+    void ruleAnswersWhateverComes();
+    void missingDialogFails();
+    void forbiddenDialogFails();
+    void unanswerableDialogFails();
     void fixturesRoundTrip_data();
     void fixturesRoundTrip();
 };
@@ -144,6 +149,82 @@ void TestHarness::severalDialogsInARow()
                QMessageBox::Yes;
     QCOMPARE(yes, 3);
     QCOMPARE(answer.answeredCount(), 3);
+}
+
+void TestHarness::sequenceOfDifferentDialogs()
+{
+    using Step = ModalDialogAnswerer::Step;
+    QDialog custom;
+    custom.setWindowTitle("Move To");
+    auto* ok = new QPushButton("OK", &custom);
+    ok->setObjectName("pbtn_ok");
+    connect(ok, &QPushButton::clicked, &custom, &QDialog::accept);
+    QString shownTitle;
+    ModalDialogAnswerer answers({Step(QMessageBox::No), Step("pbtn_ok").onShown([&](QWidget* d) {
+                                     shownTitle = d->windowTitle();
+                                 })});
+    answers.expect(Step(QMessageBox::AcceptRole));
+    QCOMPARE(QMessageBox::question(nullptr, "Question", "Save?"), QMessageBox::No);
+    QCOMPARE(custom.exec(), int(QDialog::Accepted));
+    QCOMPARE(QMessageBox::information(nullptr, "tips", "done"), QMessageBox::Ok);
+    QCOMPARE(shownTitle, QString("Move To"));
+    QCOMPARE(answers.seen(), (QStringList{"Question: Save?", "QDialog", "tips: done"}));
+    QCOMPARE(answers.waiting(), 0);
+}
+
+void TestHarness::ruleAnswersWhateverComes()
+{
+    ModalDialogAnswerer answers([](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (!box)
+            return QString();
+        box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->reject();
+        return ModalDialogAnswerer::describe(box);
+    });
+    QCOMPARE(QMessageBox::question(nullptr, "Question", "Go?"), QMessageBox::Yes);
+    QMessageBox::information(nullptr, "tips", "gone");
+    QCOMPARE(answers.seen(), (QStringList{"Question: Go?", "tips: gone"}));
+}
+
+// The failures are taken by a handler here, so this test sees them instead
+// of failing.
+void TestHarness::missingDialogFails()
+{
+    QStringList failures;
+    {
+        ModalDialogAnswerer answer(QMessageBox::Ok);
+        answer.setFailureHandler([&](const QString& m) { failures << m; });
+        answer.setRepeat(2);
+        QMessageBox::information(nullptr, "tips", "only one");
+    }
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures.first().contains("1 expected dialog(s) never came"),
+             qPrintable(failures.first()));
+}
+
+void TestHarness::forbiddenDialogFails()
+{
+    QStringList failures;
+    ModalDialogAnswerer none(ModalDialogAnswerer::NoDialog);
+    none.setFailureHandler([&](const QString& m) { failures << m; });
+    QMessageBox::question(nullptr, "Question", "Sure?");
+    QCOMPARE(none.seen(), QStringList{"Question: Sure?"});
+    QCOMPARE(failures.size(), 1);
+    QVERIFY(failures.first().contains("no dialog was expected"));
+}
+
+void TestHarness::unanswerableDialogFails()
+{
+    QStringList failures;
+    ModalDialogAnswerer answer("Replace");
+    answer.setFailureHandler([&](const QString& m) { failures << m; });
+    // Only an OK button: the answer never fits, and the box is rejected in
+    // the end instead of hanging the test.
+    QMessageBox::information(nullptr, "tips", "no such button");
+    QCOMPARE(failures.size(), 1);
+    QVERIFY(failures.first().contains("does not fit"));
+    QCOMPARE(answer.waiting(), 1);
+    answer.setRepeat(0);
 }
 
 void TestHarness::fixturesRoundTrip_data()

@@ -15,7 +15,8 @@
 #include <functional>
 #include <map>
 
-struct Command {
+struct Command
+{
     QString usage;
     QString summary;
     std::function<int(const QStringList&)> run;
@@ -23,7 +24,8 @@ struct Command {
 
 std::map<QString, Command>& commandTable();
 
-struct CommandRegistrar {
+struct CommandRegistrar
+{
     CommandRegistrar(const char* name, const char* usage, const char* summary,
                      std::function<int(const QStringList&)> run)
     {

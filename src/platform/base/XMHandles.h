@@ -9,19 +9,24 @@
 
 namespace xm {
 
-struct ImageDeleter {
+struct ImageDeleter
+{
     void operator()(XMImageStruct* p) const { XMBase_DestroyImage(p); }
 };
-struct LockDeleter {
+struct LockDeleter
+{
     void operator()(XMLockStruct* p) const { XMBase_DestroyLock(p); }
 };
-struct EventDeleter {
+struct EventDeleter
+{
     void operator()(XMEventStruct* p) const { XMBase_DestroyEvent(p); }
 };
-struct DllDeleter {
+struct DllDeleter
+{
     void operator()(XMDllStruct* p) const { XMBase_DestroyDll(p); }
 };
-struct MsgPumpDeleter {
+struct MsgPumpDeleter
+{
     void operator()(XMMsgPumpStruct* p) const { XMBase_DestroyMsgPump(p); }
 };
 

@@ -4,7 +4,8 @@
 
 #include "XMBase.h"
 
-struct XMImageStruct {
+struct XMImageStruct
+{
     XMImageInfo info{};
     unsigned char* pixels = nullptr; // info.widthStep * info.height bytes
     uint32_t xDpi = 0;

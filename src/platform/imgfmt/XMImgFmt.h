@@ -19,7 +19,8 @@ extern "C" {
 #endif
 
 // Format types, as XMImgFmt_GetImgFmtTypeFromFileName reports them.
-enum XMImgFmtType {
+enum XMImgFmtType
+{
     XM_FMT_UNKNOWN = 0,
     XM_FMT_JPEG = 1,
     XM_FMT_BMP = 2,
@@ -33,13 +34,15 @@ enum XMImgFmtType {
     XM_FMT_PBM = 10
 };
 
-typedef struct ImageSaveInfo {
+typedef struct ImageSaveInfo
+{
     uint32_t jpegQuality;     // 0..100
     uint32_t tiffCompression; // TIFF tag value: 1 none, 4 CCITT G4, 5 LZW, 7 JPEG
     uint32_t tiffJpegQuality; // 0..100, for compression 7
 } ImageSaveInfo;
 
-typedef struct TiffSaveInfo {
+typedef struct TiffSaveInfo
+{
     uint32_t compression;
     uint32_t jpegQuality;
     uint16_t resolutionUnit; // 2 = inch
@@ -48,17 +51,19 @@ typedef struct TiffSaveInfo {
 } TiffSaveInfo;
 
 // Filled by readers. The first two fields are what callers rely on.
-typedef struct XMImgFmtPageInfo {
+typedef struct XMImgFmtPageInfo
+{
     uint32_t width;
     uint32_t height;
-    uint32_t type;  // the XMImage type the page loads as (1, 2, 4 or 6)
-    uint32_t xDpi;  // 0 when the file does not say
+    uint32_t type; // the XMImage type the page loads as (1, 2, 4 or 6)
+    uint32_t xDpi; // 0 when the file does not say
     uint32_t yDpi;
     uint32_t format; // XMImgFmtType of the file
 } XMImgFmtPageInfo;
 
 // TIFF page information; the fourth field is the stored compression tag.
-typedef struct XMTiffPageInfo {
+typedef struct XMTiffPageInfo
+{
     uint32_t width;
     uint32_t height;
     uint32_t bitsPerPixel;
@@ -68,7 +73,8 @@ typedef struct XMTiffPageInfo {
     uint32_t yDpi;
 } XMTiffPageInfo;
 
-typedef struct XMGifCanvas {
+typedef struct XMGifCanvas
+{
     uint32_t width;
     uint32_t height;
 } XMGifCanvas;

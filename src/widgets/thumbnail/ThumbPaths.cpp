@@ -1,6 +1,6 @@
 #include "ThumbPaths.h"
 
-#include "ConfigStore.h"
+#include "BasePaths.h"
 #include "XMBase.h"
 #include "XMImgFmt.h"
 
@@ -12,10 +12,7 @@ QString thumbStandardiseFileName(const QString& fileName)
 {
     const QString absolute =
         QDir::isRelativePath(fileName) ? QDir::current().absoluteFilePath(fileName) : fileName;
-    char buffer[512];
-    if (XMBase_StandardiseFileName(absolute.toUtf8().constData(), buffer, sizeof buffer) != XM_OK)
-        return QString();
-    return QString::fromUtf8(buffer);
+    return BasePaths::standardised(absolute);
 }
 
 QString thumbFileName(const QString& fileName)
@@ -32,15 +29,4 @@ bool thumbIsImageFile(const QString& fileName)
     return XMImgFmt_GetImgFmtTypeFromFileName(QFile::encodeName(fileName).constData(), &type) ==
                XM_OK &&
            type != 0;
-}
-
-QString thumbCacheFolder()
-{
-    char documents[512] = {};
-    char process[256] = {};
-    XMBase_GetDocumentsPath(documents, sizeof documents);
-    XMBase_GetProcessName(process, sizeof process);
-    const QString fallback = thumbStandardiseFileName(
-        QString::fromUtf8(documents) + QString::fromUtf8(process) + QStringLiteral("/Cache/"));
-    return getConfigString("save", "cachePath", fallback);
 }

@@ -4,16 +4,12 @@
 
 #include <QString>
 
-// The base layer's textual clean-up of a path (UTF-8, 512-byte buffer);
-// relative paths are made absolute first, since items are full paths.
-// Empty when the path does not fit.
+// The base layer's textual clean-up of a path; relative paths are made
+// absolute first, since items are full paths.
 QString thumbStandardiseFileName(const QString& fileName);
 // The file's name without its folder.
 QString thumbFileName(const QString& fileName);
 // True when the image-format layer knows the file as an image.
 bool thumbIsImageFile(const QString& fileName);
-// The cache folder for scanned pages (the setting save/cachePath or its
-// default), read afresh on each call.
-QString thumbCacheFolder();
 
 #endif

@@ -1,6 +1,7 @@
 // Construction, queries and the list operations of the thumbnail bar.
 #include "XMImgThumb.h"
 
+#include "CachePath.h"
 #include "ThumbLoader.h"
 #include "ThumbPaths.h"
 #include "XMBase.h"
@@ -26,6 +27,23 @@ XMImgThumb::XMImgThumb(QWidget* parent) : QWidget(parent)
         XMBase_WriteInfo(2, "XMImgThumb: the thumbnail loader could not start");
     m_autoScroll.setInterval(40);
     connect(&m_autoScroll, &QTimer::timeout, this, &XMImgThumb::autoScrollTick);
+    m_cachePath = getCachePath();
+    connect(CachePathNotifier::instance(), &CachePathNotifier::changed, this,
+            [this](const QString& folder) {
+                m_cachePath = folder;
+                update();
+            });
+}
+
+// Every interaction that makes the bar busy starts and ends in an event, so
+// comparing around each event finds the moment it becomes free again.
+bool XMImgThumb::event(QEvent* event)
+{
+    const bool wasBusy = isBusy();
+    const bool handled = QWidget::event(event);
+    if (wasBusy && !isBusy())
+        emit busyEnded();
+    return handled;
 }
 
 XMImgThumb::~XMImgThumb()
@@ -46,25 +64,25 @@ void XMImgThumb::on_updateItem()
 int XMImgThumb::getItemCount(int* count) const
 {
     if (!count)
-        return 3;
+        return InvalidArgument;
     *count = m_items.count();
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::getItemFileName(int index, QString* fileName) const
 {
     if (index < 0 || index >= m_items.count() || !fileName)
-        return 3;
+        return InvalidArgument;
     *fileName = m_items.at(index).fileName;
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::getItemSelecting(int index, bool* selected) const
 {
     if (index < 0 || index >= m_items.count() || !selected)
-        return 3;
+        return InvalidArgument;
     *selected = m_items.at(index).selected;
-    return 0;
+    return Ok;
 }
 
 bool XMImgThumb::hasThumbnail(int index) const
@@ -176,6 +194,7 @@ void XMImgThumb::emitChanges(const Snapshot& before)
 
 void XMImgThumb::cancelInteractions()
 {
+    const bool wasBusy = isBusy();
     m_pressedPart = 0;
     m_scrollPressPos = QPoint(-1, -1);
     m_pressedButton = 0;
@@ -191,6 +210,8 @@ void XMImgThumb::cancelInteractions()
     m_markerValid = false;
     m_insertPos = -1;
     m_autoScroll.stop();
+    if (wasBusy)
+        emit busyEnded();
 }
 
 void XMImgThumb::relayout(bool resetOrigin)
@@ -261,13 +282,13 @@ int XMImgThumb::decideMoveExisting(const QStringList& accepted, int pos, bool to
 int XMImgThumb::insertItems(const QStringList& fileNames, int pos, bool toEnd, bool makeCurrent)
 {
     if (pos < 0 || pos > m_items.count())
-        return 3;
+        return InvalidArgument;
     const QStringList accepted = acceptFiles(fileNames);
     if (accepted.isEmpty()) {
         if (!fileNames.isEmpty())
             QMessageBox::information(this, tr("tips"), tr("unsupported file format"),
                                      QMessageBox::Ok);
-        return 3;
+        return InvalidArgument;
     }
     QSet<QString> listed = listedNames();
     const bool anyLoaded = std::any_of(accepted.begin(), accepted.end(),
@@ -331,7 +352,7 @@ int XMImgThumb::insertItems(const QStringList& fileNames, int pos, bool toEnd, b
         emit currItemChanged(m_curr);
     if (selectedIndices() != before.selected)
         emit itemSelectingChanged();
-    return 0;
+    return Ok;
 }
 
 // ---- Moving and sorting -----------------------------------------------------------------
@@ -352,10 +373,10 @@ QStringList XMImgThumb::listedUnique(const QStringList& fileNames) const
 int XMImgThumb::moveItems(const QStringList& fileNames, int pos)
 {
     if (pos < 0 || pos > m_items.count())
-        return 3;
+        return InvalidArgument;
     const QStringList paths = listedUnique(fileNames);
     if (paths.isEmpty())
-        return 3;
+        return InvalidArgument;
     cancelInteractions();
     const Snapshot before = snapshot();
     const QString anchorName = m_anchor >= 0 ? m_items.at(m_anchor).fileName : QString();
@@ -373,16 +394,16 @@ int XMImgThumb::moveItems(const QStringList& fileNames, int pos)
     updateHover();
     update();
     emitChanges(before);
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::moveItemsTo(const QStringList& fileNames, int index)
 {
     if (index < 0 || index >= m_items.count())
-        return 3;
+        return InvalidArgument;
     const QStringList paths = listedUnique(fileNames);
     if (paths.isEmpty())
-        return 3;
+        return InvalidArgument;
     cancelInteractions();
     const Snapshot before = snapshot();
     const QString anchorName = m_anchor >= 0 ? m_items.at(m_anchor).fileName : QString();
@@ -400,16 +421,16 @@ int XMImgThumb::moveItemsTo(const QStringList& fileNames, int index)
     updateHover();
     update();
     emitChanges(before);
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::sortItems()
 {
     if (isBusy())
-        return 1;
+        return Refused;
     const int n = m_items.count();
     if (n <= 1)
-        return 0;
+        return Ok;
     const int oldCurr = m_curr;
     m_items.reorder(thumbSortOrder(n));
     m_curr = thumbSortedIndex(m_curr, n);
@@ -421,23 +442,23 @@ int XMImgThumb::sortItems()
     update();
     if (m_curr != oldCurr)
         emit currItemChanged(m_curr);
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::setItemFileName(int index, const QString& fileName)
 {
     if (isBusy())
-        return 1;
+        return Refused;
     if (index < 0 || index >= m_items.count())
-        return 3;
+        return InvalidArgument;
     const QString path = thumbStandardiseFileName(fileName);
     if (path.isEmpty() || !QFileInfo(path).isFile() || m_items.indexOf(path) >= 0)
-        return 1;
+        return Refused;
     const QString old = m_items.at(index).fileName;
     m_items.rename(index, path);
     m_loader->remove(QStringList{old});
     m_loader->enqueueFront(path);
-    return 0;
+    return Ok;
 }
 
 // ---- Removal -----------------------------------------------------------------------------
@@ -450,13 +471,13 @@ int XMImgThumb::removeItem(int index, int mode)
 int XMImgThumb::removeItems(const std::vector<int>& indices, int mode)
 {
     if (isBusy())
-        return 1;
+        return Refused;
     const int n = m_items.count();
     if (indices.empty())
-        return 3;
+        return InvalidArgument;
     for (int i : indices)
         if (i < 0 || i >= n)
-            return 3;
+            return InvalidArgument;
     std::vector<bool> doomed(size_t(n), false);
     QStringList paths;
     bool selectedRemoved = false;
@@ -492,14 +513,14 @@ int XMImgThumb::removeItems(const std::vector<int>& indices, int mode)
         emit currItemChanged(m_curr);
     if (selectedRemoved)
         emit itemSelectingChanged();
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::removeAllItems(int mode)
 {
     cancelInteractions();
     if (m_items.count() == 0)
-        return 0;
+        return Ok;
     m_loader->clear();
     const bool hadCurrent = m_curr >= 0;
     const bool anySelected = !selectedIndices().isEmpty();
@@ -516,7 +537,7 @@ int XMImgThumb::removeAllItems(int mode)
         emit currItemChanged(-1);
     if (anySelected)
         emit itemSelectingChanged();
-    return 0;
+    return Ok;
 }
 
 // ---- Current item, refresh and zoom ---------------------------------------------------------
@@ -524,9 +545,9 @@ int XMImgThumb::removeAllItems(int mode)
 int XMImgThumb::setCurrItem(int index)
 {
     if (isBusy())
-        return 1;
+        return Refused;
     if (index < 0 || index >= m_items.count())
-        return 3;
+        return InvalidArgument;
     const Snapshot before = snapshot();
     m_curr = m_anchor = index;
     selectOnly(index);
@@ -534,26 +555,26 @@ int XMImgThumb::setCurrItem(int index)
     updateHover();
     update();
     emitChanges(before);
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::refreshItem(int index)
 {
     if (isBusy())
-        return 1;
+        return Refused;
     if (index < 0 || index >= m_items.count())
-        return 3;
+        return InvalidArgument;
     m_loader->enqueueFront(m_items.at(index).fileName);
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::refreshItem(const QString& fileName)
 {
     if (fileName.isEmpty())
-        return 3;
+        return InvalidArgument;
     const int index = m_items.indexOf(fileName);
     if (index < 0)
-        return 3;
+        return InvalidArgument;
     return refreshItem(index);
 }
 
@@ -570,10 +591,10 @@ int XMImgThumb::zoomOutItems()
 int XMImgThumb::zoomItems(bool zoomIn)
 {
     if (isBusy() || m_items.count() == 0)
-        return 1;
+        return Refused;
     const int size = thumbZoomSize(m_geo.params.itemSize, zoomIn);
     if (size == m_geo.params.itemSize)
-        return 1;
+        return Refused;
     m_loader->setItemSize(size);
     m_geo.params.itemSize = size;
     rebuildDefThumbnail();
@@ -581,5 +602,5 @@ int XMImgThumb::zoomItems(bool zoomIn)
     updateHover();
     update();
     m_loader->requeue(allFileNames());
-    return 0;
+    return Ok;
 }

@@ -1,6 +1,7 @@
 // Appearance setters and painting of the thumbnail bar.
 #include "XMImgThumb.h"
 
+#include "CachePath.h"
 #include "ThumbLoader.h"
 #include "ThumbPaths.h"
 #include "XMScrollBarPainter.h"
@@ -40,144 +41,144 @@ void XMImgThumb::rebuildDefThumbnail()
 int XMImgThumb::setItemSize(int size)
 {
     if (isBusy())
-        return 1;
+        return Refused;
     if (size < 60 || size > 240)
-        return 3;
+        return InvalidArgument;
     if (m_items.count() != 0)
-        return 1;
+        return Refused;
     m_loader->setItemSize(size);
     m_geo.params.itemSize = size;
     rebuildDefThumbnail();
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::setItemTextHeight(int height)
 {
     if (isBusy())
-        return 1;
+        return Refused;
     if (height < 0 || height > 40)
-        return 3;
+        return InvalidArgument;
     if (m_items.count() != 0)
-        return 1;
+        return Refused;
     m_geo.params.textHeight = height;
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::setScrollSize(int size)
 {
     if (isBusy())
-        return 1;
+        return Refused;
     if (size < 10 || size > 20)
-        return 3;
+        return InvalidArgument;
     if (m_items.count() != 0)
-        return 1;
+        return Refused;
     m_geo.params.scrollSize = size;
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::setScrollSliderMinSize(int size)
 {
     if (isBusy())
-        return 1;
+        return Refused;
     if (size < 8 || size > 64)
-        return 3;
+        return InvalidArgument;
     if (m_items.count() != 0)
-        return 1;
+        return Refused;
     m_geo.params.sliderMin = size;
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::setType(int type)
 {
     if (isBusy())
-        return 1;
+        return Refused;
     if (type < 0 || type > 2)
-        return 3;
+        return InvalidArgument;
     m_geo.params.type = type;
     relayout(true);
     updateHover();
     update();
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::setDefItemImage(const QImage* image)
 {
     if (appearanceLocked())
-        return 1;
+        return Refused;
     if (!image) {
         m_defItemImage = QImage();
         m_defItemThumb = QImage();
-        return 0;
+        return Ok;
     }
     if (image->isNull())
-        return 1;
+        return Refused;
     m_defItemImage = image->copy();
     rebuildDefThumbnail();
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::setScrollImages(const XMScrollImages& images)
 {
     if (appearanceLocked())
-        return 1;
+        return Refused;
     m_scrollImages = images;
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::setNullScrollImage(const QImage* image)
 {
     if (appearanceLocked())
-        return 1;
+        return Refused;
     m_scrollImages.setNullScrollImage(image);
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::setHScrollImage(const QImage* image, const XMStretch& stretch)
 {
     if (appearanceLocked())
-        return 1;
+        return Refused;
     m_scrollImages.setHScrollImage(image, stretch);
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::setVScrollImage(const QImage* image, const XMStretch& stretch)
 {
     if (appearanceLocked())
-        return 1;
+        return Refused;
     m_scrollImages.setVScrollImage(image, stretch);
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::setLeftImage(const QImage* normal, const QImage* hot, const QImage* push)
 {
     if (appearanceLocked())
-        return 1;
+        return Refused;
     m_scrollImages.setLeftImage(normal, hot, push);
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::setRightImage(const QImage* normal, const QImage* hot, const QImage* push)
 {
     if (appearanceLocked())
-        return 1;
+        return Refused;
     m_scrollImages.setRightImage(normal, hot, push);
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::setTopImage(const QImage* normal, const QImage* hot, const QImage* push)
 {
     if (appearanceLocked())
-        return 1;
+        return Refused;
     m_scrollImages.setTopImage(normal, hot, push);
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::setBottomImage(const QImage* normal, const QImage* hot, const QImage* push)
 {
     if (appearanceLocked())
-        return 1;
+        return Refused;
     m_scrollImages.setBottomImage(normal, hot, push);
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::setHScrollSliderImage(const QImage* normal, const XMStretch& normalStretch,
@@ -185,9 +186,9 @@ int XMImgThumb::setHScrollSliderImage(const QImage* normal, const XMStretch& nor
                                       const QImage* push, const XMStretch& pushStretch)
 {
     if (appearanceLocked())
-        return 1;
+        return Refused;
     m_scrollImages.setHScrollSliderImage(normal, normalStretch, hot, hotStretch, push, pushStretch);
-    return 0;
+    return Ok;
 }
 
 int XMImgThumb::setVScrollSliderImage(const QImage* normal, const XMStretch& normalStretch,
@@ -195,14 +196,14 @@ int XMImgThumb::setVScrollSliderImage(const QImage* normal, const XMStretch& nor
                                       const QImage* push, const XMStretch& pushStretch)
 {
     if (appearanceLocked())
-        return 1;
+        return Refused;
     m_scrollImages.setVScrollSliderImage(normal, normalStretch, hot, hotStretch, push, pushStretch);
-    return 0;
+    return Ok;
 }
 
 // ---- Painting -------------------------------------------------------------------------
 
-bool XMImgThumb::paintItem(QPainter& painter, int index, const QString& cachePath)
+bool XMImgThumb::paintItem(QPainter& painter, int index)
 {
     const int t = m_geo.params.itemSize, x = m_geo.params.textHeight;
     const QRect cell = m_geo.cellInWidget(index);
@@ -228,7 +229,7 @@ bool XMImgThumb::paintItem(QPainter& painter, int index, const QString& cachePat
     painter.setPen(QColor(0, 0, 0, 100));
     painter.drawText(square, Qt::AlignCenter, QString::number(index + 1));
     painter.setPen(QColor(0, 0, 0));
-    if (!cachePath.isEmpty() && item.fileName.startsWith(cachePath)) {
+    if (isCachedScan(item.fileName, m_cachePath)) {
         painter.setFont(barFont(10));
         painter.drawText(QRect(cell.topLeft(), QSize(20, 20)), Qt::AlignCenter,
                          QStringLiteral("*"));
@@ -252,12 +253,11 @@ void XMImgThumb::paintEvent(QPaintEvent*)
     if (m_geo.contentValid && count > 0) {
         int first = 0, last = -1;
         m_geo.visibleRange(&first, &last);
-        const QString cachePath = thumbCacheFolder();
         QStringList waiting;
         for (int i = first; i <= last; ++i) {
             if (!m_geo.cellInWidget(i).intersects(view))
                 continue;
-            if (!paintItem(painter, i, cachePath))
+            if (!paintItem(painter, i))
                 waiting.append(m_items.at(i).fileName);
         }
         m_loader->prioritise(waiting);

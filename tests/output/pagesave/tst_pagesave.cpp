@@ -324,54 +324,44 @@ void TestPageSave::fullDiskKeepsOldFile()
 void TestPageSave::killedWriterKeepsOldFile_data()
 {
     QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("step");
     for (const char* suffix : {"tif", "png", "pdf"})
-        QTest::newRow(suffix) << QString(suffix);
+        for (const char* step : {"output-partly-written", "output-before-commit"})
+            QTest::addRow("%s, %s", suffix, step) << QString(suffix) << QString(step);
 }
 
 // The writer is killed while the page is being written: the old file stays
-// as it was and nothing half-written shows up beside it.
+// as it was and nothing half-written shows up beside it. The writer stops
+// itself at the named step (XMFailPoint.h), so the kill always lands there.
 void TestPageSave::killedWriterKeepsOldFile()
 {
     QFETCH(QString, suffix);
-    const QString dir = path("killed-" + suffix);
+    QFETCH(QString, step);
+    const QString dir = path("killed-" + suffix + "-" + step);
     QVERIFY(QDir().mkpath(dir));
     const QString file = dir + "/page." + suffix;
     xm::ImagePtr old = pageWithDpi(4, 64, 48, 200, 200, 8);
     QCOMPARE(XMImgFmt_SaveImage(old.get(), 0, nullptr, utf8(file).constData()), int(XM_OK));
     const QByteArray before = WriteFixtures::readFile(file);
 
-    // The writer is killed halfway through, however quick this machine is:
-    // one whole write elsewhere tells how long it takes.
-    xm::ImagePtr edited = pageWithDpi(4, 4000, 5000, 300, 300, 9);
-    const QString timed = dir + "/timed." + suffix;
-    QCOMPARE(XMImgFmt_SaveImage(old.get(), 0, nullptr, utf8(timed).constData()), int(XM_OK));
-    QElapsedTimer writing;
-    writing.start();
-    QCOMPARE(PageSave::rewriteOwnFile(edited.get(), timed), int(XM_OK));
-    const qint64 halfway = writing.nsecsElapsed() / 2;
-    QVERIFY(QFile::remove(timed));
-    int fds[2];
-    QCOMPARE(::pipe(fds), 0);
+    // Big enough that the first bytes leave long before the last.
+    xm::ImagePtr edited = pageWithDpi(4, 2000, 2500, 300, 300, 9);
+    const QByteArray failPoint = step.toLatin1();
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        ::close(fds[0]);
-        const char started = 's';
-        (void)!::write(fds[1], &started, 1);
+        ::setenv("TALOMA_FAIL_POINT", failPoint.constData(), 1);
         PageSave::rewriteOwnFile(edited.get(), file);
         ::_exit(0);
     }
-    ::close(fds[1]);
-    char started = 0;
-    QCOMPARE(::read(fds[0], &started, 1), ssize_t(1));
-    ::close(fds[0]);
-    const timespec pause{time_t(halfway / 1000000000), long(halfway % 1000000000)};
-    ::nanosleep(&pause, nullptr);
-    ::kill(child, SIGKILL);
     int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
-             "the writer finished before it could be killed");
+    QCOMPARE(::waitpid(child, &status, WUNTRACED), child);
+    const bool stopped = WIFSTOPPED(status);
+    ::kill(child, SIGKILL);
+    if (stopped)
+        QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(stopped, "the writer never reached the step");
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     QCOMPARE(WriteFixtures::readFile(file), before);
     QCOMPARE(WriteFixtures::strayFiles(dir, {"page." + suffix}), QStringList());
 }

@@ -2,6 +2,7 @@
 // formats, libtiff's tiffcp for the TIFF codecs, img2pdf for PDF and the
 // SANE test backend for scanned pages. Pixels are checked against the
 // peer's own decoding of the same file.
+#include "FilePermissionsEnforced.h"
 #include "ImageFixtures.h"
 #include "ReadTestSupport.h"
 #include "TestMain.h"
@@ -594,8 +595,9 @@ private slots:
         const QString locked = path("locked.png");
         QVERIFY(testCard(10, 10).save(locked));
         QFile::setPermissions(locked, QFileDevice::Permissions());
-        if (QFile(locked).open(QIODevice::ReadOnly))
-            QSKIP("running with rights that ignore file permissions");
+        FilePermissionsEnforced enforced; // also as root
+        QVERIFY(enforced.active());
+        QVERIFY(!QFile(locked).open(QIODevice::ReadOnly));
         QCOMPARE(XMImgFmt_OpenImageReader(locked.toUtf8().constData(), 0, &reader),
                  int(XM_ACCESS_DENIED));
     }

@@ -4,6 +4,7 @@
 //
 // A full disk is simulated without mounting anything: RLIMIT_FSIZE makes any
 // write beyond a file size fail with EFBIG (SIGXFSZ ignored), as ENOSPC would.
+#include "FilePermissionsEnforced.h"
 #include "OutputFile.h"
 #include "Peers.h"
 #include "TestMain.h"
@@ -108,8 +109,8 @@ private slots:
 
     void readOnlyFolder()
     {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders");
+        FilePermissionsEnforced enforced; // also as root
+        QVERIFY(enforced.active());
         const QString dir = path("readonly");
         QVERIFY(QDir().mkpath(dir));
         writeText(dir + "/page.png", "old");

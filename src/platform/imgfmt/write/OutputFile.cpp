@@ -2,6 +2,7 @@
 
 #include "XMBase.h"
 #include "XMErrno.h"
+#include "XMFailPoint.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,6 +39,7 @@ bool FdSink::writeAll(const unsigned char* data, size_t size)
         data += n;
         size -= size_t(n);
         m_written += uint64_t(n);
+        XMBase_FailPoint("output-partly-written");
     }
     constexpr uint64_t kWriteBehindStep = 4 << 20;
     if (m_writeBehind && m_written - m_kicked >= kWriteBehindStep) {
@@ -245,6 +247,7 @@ int AtomicFile::commit()
 {
     if (m_fd < 0)
         return XM_INVALID_ARG;
+    XMBase_FailPoint("output-before-commit");
     if (::fsync(m_fd) != 0) {
         const int result = resultFromErrno(errno);
         abandon();

@@ -2,6 +2,7 @@
 
 #include "OutputFile.h"
 #include "ThumbnailData.h"
+#include "XMFailPoint.h"
 
 #include <tiffio.h>
 #include <unistd.h>
@@ -78,6 +79,7 @@ tmsize_t ioWrite(thandle_t handle, void* buffer, tmsize_t size)
             return -1;
         }
         done += n;
+        XMBase_FailPoint("output-partly-written");
     }
     io->position += uint64_t(size);
     return size;

@@ -2,9 +2,10 @@
 //
 // Owns the ordered items (one per image file), the current index, the
 // selection and a loader thread that turns each file into a thumbnail. Call
-// every operation on the GUI thread; each returns 0 on success, 1 when
-// refused in the current state (busy with a mouse or drop interaction, or
-// not empty where that is required), 3 for an invalid argument. Changes are
+// every operation on the GUI thread; each returns a Result: Ok, Refused in
+// the current state (busy with a mouse or drop interaction, or not empty
+// where that is required) or InvalidArgument. A caller that is refused
+// because the bar is busy may try again on busyEnded(). Changes are
 // reported by signals in the order itemCountChanged, currItemChanged,
 // itemSelectingChanged. Dropped files are only reported (drop); the owner
 // decides to move or insert them.
@@ -33,6 +34,14 @@ class XMImgThumb : public QWidget
 {
     Q_OBJECT
 public:
+    // Plain ints on purpose: callers compare with 0 and store results as int.
+    enum Result
+    {
+        Ok = 0,
+        Refused = 1,
+        InvalidArgument = 3
+    };
+
     explicit XMImgThumb(QWidget* parent = nullptr);
     ~XMImgThumb() override;
 
@@ -132,11 +141,14 @@ signals:
     void contextMenuEvent(int index);
     void drop(const QObject* source, const QStringList& fileNames, int pos);
     void updateItem();
+    // The mouse or drop interaction that made the bar refuse changes ended.
+    void busyEnded();
 
 public slots:
     void on_updateItem();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -202,7 +214,7 @@ private:
     // Painting pieces.
     // Paints one cell; false when its thumbnail is missing or not yet at
     // the item size (it is then moved up the load queue).
-    bool paintItem(QPainter& painter, int index, const QString& cachePath);
+    bool paintItem(QPainter& painter, int index);
 
     ThumbItemList m_items;
     std::unique_ptr<ThumbLoader> m_loader;
@@ -210,6 +222,8 @@ private:
     XMScrollImages m_scrollImages;
     QImage m_defItemImage;
     QImage m_defItemThumb;
+    // Followed through CachePathNotifier, so painting reads no settings.
+    QString m_cachePath;
 
     int m_curr = -1;
     int m_anchor = -1;
