@@ -45,8 +45,8 @@ enum XMTwainResult
     XMTWAIN_BUSY = 16388,          // the device is in use (or a scan already runs)
     XMTWAIN_PAPER_JAM = 16389,
     XMTWAIN_COVER_OPEN = 16390,
-    XMTWAIN_NO_DOCS = 16391,       // the document feeder is empty
-    XMTWAIN_DEVICE_LOST = 16392,   // unplugged or unreachable mid-scan
+    XMTWAIN_NO_DOCS = 16391,     // the document feeder is empty
+    XMTWAIN_DEVICE_LOST = 16392, // unplugged or unreachable mid-scan
     XMTWAIN_IO_ERROR = 16393,
     XMTWAIN_ACCESS_DENIED = 16394, // the device refused access (permissions, sign-in)
     XMTWAIN_INVALID_OPTION = 16395 // unknown option name or a value it does not take
@@ -68,12 +68,12 @@ typedef void (*XMTwainImageCallback)(XMTwainDS ds, XMImage image, void* param);
 // One entry of the device list.
 typedef struct XMTwainDeviceEntry
 {
-    char name[256];       // what XMTwain_OpenDSByName takes (UTF-8)
+    char name[256]; // what XMTwain_OpenDSByName takes (UTF-8)
     char vendor[64];
     char model[128];
-    char type[64];        // "flatbed scanner", "virtual device"...
-    char connection[32];  // "USB", "network", "virtual"...
-    int32_t isVirtual;    // 1 for the built-in virtual scanner
+    char type[64];       // "flatbed scanner", "virtual device"...
+    char connection[32]; // "USB", "network", "virtual"...
+    int32_t isVirtual;   // 1 for the built-in virtual scanner
 } XMTwainDeviceEntry;
 
 // The device's custom information record, 1072 bytes; the caller clears it
@@ -81,13 +81,13 @@ typedef struct XMTwainDeviceEntry
 typedef struct XMTwainDeviceCustomInfo
 {
     char reserved0[40];
-    char driverVersion[32];  // offset 40, ASCII
-    char vendor[128];        // offset 72
-    char copyright[64];      // offset 200
-    char website[128];       // offset 264, ASCII
-    char telephone[32];      // offset 392, ASCII
-    char address[256];       // offset 424
-    char mapAddress[256];    // offset 680, ASCII
+    char driverVersion[32]; // offset 40, ASCII
+    char vendor[128];       // offset 72
+    char copyright[64];     // offset 200
+    char website[128];      // offset 264, ASCII
+    char telephone[32];     // offset 392, ASCII
+    char address[256];      // offset 424
+    char mapAddress[256];   // offset 680, ASCII
     char reserved1[136];
 } XMTwainDeviceCustomInfo;
 
@@ -116,7 +116,7 @@ int XMTwain_LoginDS(XMTwainDS ds, const char* user, const char* password);
 int XMTwain_LogoutDS(XMTwainDS ds);
 int XMTwain_ClearDSRollerCount(XMTwainDS ds);
 int XMTwain_GetDSRollerCount(XMTwainDS ds, int64_t* pages);
-int XMTwain_GetDSDeviceLog(XMTwainDS ds, const char* path);  // writes a text file
+int XMTwain_GetDSDeviceLog(XMTwainDS ds, const char* path); // writes a text file
 int XMTwain_GetDSDriverLog(XMTwainDS ds, const char* path);
 
 // Options by their SANE-style names ("source", "mode", "resolution", "tl-x",
@@ -132,13 +132,12 @@ int XMTwain_EnableDSUIOnly(XMTwainDS ds, uintptr_t window, XMTwainEventCallback 
                            void* eventParam);
 // Scans every page the chosen source gives (the feeder until it is empty, the
 // flatbed one page). showUI 1 shows the settings dialog first.
-int XMTwain_EnableDS(XMTwainDS ds, int32_t showUI, uintptr_t window,
-                     XMTwainEventCallback onEvent, void* eventParam,
-                     XMTwainImageCallback onImage, void* imageParam);
+int XMTwain_EnableDS(XMTwainDS ds, int32_t showUI, uintptr_t window, XMTwainEventCallback onEvent,
+                     void* eventParam, XMTwainImageCallback onImage, void* imageParam);
 // Scans one page.
-int XMTwain_EnableDSWithSingleScan(XMTwainDS ds, uintptr_t window,
-                                   XMTwainEventCallback onEvent, void* eventParam,
-                                   XMTwainImageCallback onImage, void* imageParam);
+int XMTwain_EnableDSWithSingleScan(XMTwainDS ds, uintptr_t window, XMTwainEventCallback onEvent,
+                                   void* eventParam, XMTwainImageCallback onImage,
+                                   void* imageParam);
 // Ends the scan state after the finished event (what the device user does on
 // event 2). Harmless when no scan ran.
 int XMTwain_DisableDS(XMTwainDS ds);

@@ -22,7 +22,7 @@ namespace xmscan {
 
 struct DeviceInfo
 {
-    std::string name;       // unique, what open() takes
+    std::string name; // unique, what open() takes
     std::string vendor;
     std::string model;
     std::string type;       // "flatbed scanner", "virtual device"...
@@ -30,28 +30,51 @@ struct DeviceInfo
     bool isVirtual = false;
 };
 
-enum class OptionType { Bool, Int, Fixed, String, Button, Group };
-enum class OptionConstraint { None, Range, WordList, StringList };
-enum class OptionUnit { None, Pixel, Bit, Mm, Dpi, Percent, Microsecond };
+enum class OptionType
+{
+    Bool,
+    Int,
+    Fixed,
+    String,
+    Button,
+    Group
+};
+enum class OptionConstraint
+{
+    None,
+    Range,
+    WordList,
+    StringList
+};
+enum class OptionUnit
+{
+    None,
+    Pixel,
+    Bit,
+    Mm,
+    Dpi,
+    Percent,
+    Microsecond
+};
 
 struct OptionDescriptor
 {
-    int index = 0;           // position in the device's option list
-    std::string name;        // "resolution"; empty for groups
-    std::string title;       // shown to the operator
+    int index = 0;     // position in the device's option list
+    std::string name;  // "resolution"; empty for groups
+    std::string title; // shown to the operator
     std::string description;
-    std::string group;       // title of the group the option sits in
+    std::string group; // title of the group the option sits in
     OptionType type = OptionType::Int;
     OptionUnit unit = OptionUnit::None;
-    int valueCount = 1;      // numbers in the value (arrays such as gamma tables)
+    int valueCount = 1; // numbers in the value (arrays such as gamma tables)
     OptionConstraint constraint = OptionConstraint::None;
-    double min = 0, max = 0, quant = 0;   // Range
-    std::vector<double> words;            // WordList
-    std::vector<std::string> strings;     // StringList
-    bool active = true;      // false: SANE_CAP_INACTIVE
-    bool settable = true;    // SANE_CAP_SOFT_SELECT
-    bool advanced = false;   // SANE_CAP_ADVANCED
-    bool automatic = false;  // SANE_CAP_AUTOMATIC
+    double min = 0, max = 0, quant = 0; // Range
+    std::vector<double> words;          // WordList
+    std::vector<std::string> strings;   // StringList
+    bool active = true;                 // false: SANE_CAP_INACTIVE
+    bool settable = true;               // SANE_CAP_SOFT_SELECT
+    bool advanced = false;              // SANE_CAP_ADVANCED
+    bool automatic = false;             // SANE_CAP_AUTOMATIC
 };
 
 // A value: numbers for Bool/Int/Fixed (Bool as 0/1), text for String.
@@ -62,9 +85,21 @@ struct OptionValue
 };
 
 // What setOption() reports back, as SANE's info flags.
-enum SetOptionInfo { kInfoInexact = 1, kInfoReloadOptions = 2, kInfoReloadParams = 4 };
+enum SetOptionInfo
+{
+    kInfoInexact = 1,
+    kInfoReloadOptions = 2,
+    kInfoReloadParams = 4
+};
 
-enum class FrameFormat { Gray, Rgb, Red, Green, Blue };
+enum class FrameFormat
+{
+    Gray,
+    Rgb,
+    Red,
+    Green,
+    Blue
+};
 
 struct FrameParameters
 {
@@ -72,8 +107,8 @@ struct FrameParameters
     bool lastFrame = true;
     int bytesPerLine = 0;
     int pixelsPerLine = 0;
-    int lines = -1;          // -1: not known in advance (hand scanners, some feeders)
-    int depth = 8;           // 1, 8 or 16
+    int lines = -1; // -1: not known in advance (hand scanners, some feeders)
+    int depth = 8;  // 1, 8 or 16
 };
 
 // Results use the layer's codes (XM_OK, XMTWAIN_*). readFrame() returns

@@ -24,9 +24,10 @@ int runDeviceChooser(const std::function<std::vector<DeviceInfo>()>& discover,
 // device) and handed to `remember` so that the layer stores it for the next
 // time the device opens. XM_OK when accepted, XMTWAIN_CANCELLED otherwise (the
 // values before the dialog are then applied again).
-int runSettingsDialog(ScanDevice& device,
-                      const std::function<void(const OptionDescriptor&, const OptionValue&)>& remember,
-                      QWidget* parent);
+int runSettingsDialog(
+    ScanDevice& device,
+    const std::function<void(const OptionDescriptor&, const OptionValue&)>& remember,
+    QWidget* parent);
 
 } // namespace xmscan
 

@@ -19,13 +19,13 @@ struct AquireIntoParam
     int32_t tiffCompClr = 1;
     int32_t tiffQuality = 80;
     QString namePrefix;
-    int32_t startIndex = 1;        // the running number; a batch scan advances its copy
-    int32_t digit = 3;             // number of digits, 1 to 5
-    int32_t evenOdd = 0;           // 0 all pages, 1 odd pages only, 2 even pages only
+    int32_t startIndex = 1;                 // the running number; a batch scan advances its copy
+    int32_t digit = 3;                      // number of digits, 1 to 5
+    int32_t evenOdd = 0;                    // 0 all pages, 1 odd pages only, 2 even pages only
     QString format = QStringLiteral("jpg"); // suffix without the dot
-    bool isOcr = false;            // searchable output through text recognition
-    bool multiFile = false;        // gather pages into multi-page files
-    int32_t multiCustom = 0;       // 1: a new file every multiPages pages
+    bool isOcr = false;                     // searchable output through text recognition
+    bool multiFile = false;                 // gather pages into multi-page files
+    int32_t multiCustom = 0;                // 1: a new file every multiPages pages
     int32_t multiPages = 1;
 };
 
