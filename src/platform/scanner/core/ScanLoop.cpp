@@ -92,7 +92,8 @@ int ScanLoop::readFrame(FrameAssembler& assembler)
 int ScanLoop::scanPage(XMImage* image)
 {
     *image = nullptr;
-    FrameAssembler assembler;
+    FrameAssembler& assembler = m_assembler;
+    assembler.reset();
     for (;;) {
         if (m_cancel)
             return XMTWAIN_CANCELLED;

@@ -5,6 +5,7 @@
 #ifndef TALOMA_SCANNER_SCANLOOP_H
 #define TALOMA_SCANNER_SCANLOOP_H
 
+#include "FrameAssembler.h"
 #include "ScanDevice.h"
 #include "XMBase.h"
 
@@ -38,13 +39,15 @@ public:
 
 private:
     int scanPage(XMImage* image);
-    int readFrame(class FrameAssembler& assembler);
+    int readFrame(FrameAssembler& assembler);
     void readSettings();
 
     ScanDevice& m_device;
     const std::atomic<bool>& m_cancel;
     bool m_feeder = false;
     uint32_t m_xDpi = 0, m_yDpi = 0;
+    // Kept for the whole batch, so its buffers serve every page.
+    FrameAssembler m_assembler;
 };
 
 } // namespace xmscan
