@@ -163,9 +163,9 @@ void MainWindow::on_scanFinishEvent()
 bool MainWindow::askToContinue(int lostPages)
 {
     const QString text =
-        lostPages > 0 ? tr("This scan is complete, but %n page(s) could not be written. Do you "
-                           "want to continue scanning?",
-                           nullptr, lostPages)
+        lostPages > 0 ? tr("This scan is complete, but %1 page(s) could not be written. Do you "
+                           "want to continue scanning?")
+                            .arg(lostPages)
                       : tr("This scan is complete. Do you want to continue scanning?");
     QMessageBox box(QMessageBox::Information, tr("Prompt"), text,
                     QMessageBox::Yes | QMessageBox::No, this);
