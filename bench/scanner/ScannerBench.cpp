@@ -13,10 +13,14 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/uio.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -29,6 +33,9 @@ struct Settings
     QString mode = "Color";
     int runs = 5;
     bool writeFiles = true;
+    // Files go to memory by default: the disk's write-back would measure the
+    // disk, not the scan path.
+    QString outputRoot = QDir("/dev/shm").exists() ? "/dev/shm" : QDir::tempPath();
 };
 
 struct Sink
@@ -61,22 +68,28 @@ struct Sink
         if (!self->writeFiles)
             return;
         const int channels = info.type == XM_IMAGE_RGB ? 3 : 1;
-        QFile file(QStringLiteral("%1/out%2.pnm").arg(self->folder).arg(self->pages));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        const QByteArray path =
+            QStringLiteral("%1/out%2.pnm").arg(self->folder).arg(self->pages).toLocal8Bit();
+        const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
             return;
-        // Rows without their padding, in one write, as a page writer would.
-        QByteArray data = QStringLiteral("P%1\n%2 %3\n255\n")
-                              .arg(channels == 3 ? 6 : 5)
-                              .arg(info.width)
-                              .arg(info.height)
-                              .toLatin1();
-        const int header = data.size();
-        const size_t rowBytes = size_t(info.width) * channels;
-        data.resize(header + int(rowBytes * info.height));
+        // The rows without their padding, gathered by the kernel, as a page
+        // writer would hand them on.
+        const QByteArray header = QStringLiteral("P%1\n%2 %3\n255\n")
+                                      .arg(channels == 3 ? 6 : 5)
+                                      .arg(info.width)
+                                      .arg(info.height)
+                                      .toLatin1();
+        std::vector<iovec> parts;
+        parts.push_back({const_cast<char*>(header.constData()), size_t(header.size())});
         for (uint32_t y = 0; y < info.height; ++y)
-            std::memcpy(data.data() + header + y * rowBytes, pixels + size_t(y) * info.widthStep,
-                        rowBytes);
-        file.write(data);
+            parts.push_back({pixels + size_t(y) * info.widthStep, size_t(info.width) * channels});
+        for (size_t at = 0; at < parts.size(); at += IOV_MAX) {
+            const int count = int(std::min<size_t>(IOV_MAX, parts.size() - at));
+            if (writev(fd, parts.data() + at, count) < 0)
+                break;
+        }
+        close(fd);
     }
 };
 
@@ -154,6 +167,8 @@ int main(int argc, char* argv[])
             s.mode = "Gray";
         else if (args[i] == "--no-files")
             s.writeFiles = false;
+        else if (args[i] == "--out" && i + 1 < args.size())
+            s.outputRoot = args[++i];
     }
 
     QTemporaryDir saneConfig;
@@ -169,14 +184,26 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     out << "SANE test back-end, " << s.mode << " " << s.dpi << " dpi, " << s.widthMm << "x"
         << s.heightMm << " mm, feeder (10 sheets), " << s.runs << " runs, pages "
-        << (s.writeFiles ? "written as PNM" : "not written") << "\n";
+        << (s.writeFiles ? "written as PNM to " + s.outputRoot : QString("not written")) << "\n";
     std::vector<double> layer, peer;
     int layerPages = 0, peerPages = 0;
-    // Alternated, so both sides see the same machine load.
     for (int run = 0; run < s.runs; ++run) {
-        QTemporaryDir a, b;
-        const double t1 = runLayer(s, a.path(), &layerPages);
-        const double t2 = runScanimage(s, b.path(), &peerPages);
+        QTemporaryDir a(s.outputRoot + "/bench_scanner-XXXXXX");
+        QTemporaryDir b(s.outputRoot + "/bench_scanner-XXXXXX");
+        // Dirty pages of the last run are flushed first, and the order
+        // alternates, so neither side pays for the other's writes.
+        double t1, t2;
+        if (run % 2 == 0) {
+            sync();
+            t1 = runLayer(s, a.path(), &layerPages);
+            sync();
+            t2 = runScanimage(s, b.path(), &peerPages);
+        } else {
+            sync();
+            t2 = runScanimage(s, b.path(), &peerPages);
+            sync();
+            t1 = runLayer(s, a.path(), &layerPages);
+        }
         if (t1 < 0 || t2 < 0) {
             out << "run " << run << " failed\n";
             return 1;

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 QString configFolder()
@@ -253,8 +256,12 @@ void TestSaneScan::cancelMidScanKeepsEarlierPages()
     QCOMPARE(s.set("source", "Automatic Document Feeder"), int(XM_OK));
     ScanRecorder recorder;
     recorder.afterPage = [&](int pages) {
-        if (pages == 2)
-            XMTwain_CancelDS(s.ds);
+        if (pages != 2)
+            return;
+        // The layer scans one sheet ahead; a moment lets the third sheet
+        // finish, so the cancel finds the device between sheets.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        XMTwain_CancelDS(s.ds);
     };
     QCOMPARE(recorder.enable(s.ds), int(XM_OK));
     QVERIFY(recorder.waitFinished());
