@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
@@ -145,6 +146,15 @@ double runScanimage(const Settings& s, const QString& folder, int* pages)
     return seconds;
 }
 
+// Processor seconds (user + system) of this process or of its ended children.
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -185,24 +195,32 @@ int main(int argc, char* argv[])
     out << "SANE test back-end, " << s.mode << " " << s.dpi << " dpi, " << s.widthMm << "x"
         << s.heightMm << " mm, feeder (10 sheets), " << s.runs << " runs, pages "
         << (s.writeFiles ? "written as PNM to " + s.outputRoot : QString("not written")) << "\n";
-    std::vector<double> layer, peer;
+    std::vector<double> layer, peer, layerCpu, peerCpu;
     int layerPages = 0, peerPages = 0;
     for (int run = 0; run < s.runs; ++run) {
         QTemporaryDir a(s.outputRoot + "/bench_scanner-XXXXXX");
         QTemporaryDir b(s.outputRoot + "/bench_scanner-XXXXXX");
         // Dirty pages of the last run are flushed first, and the order
         // alternates, so neither side pays for the other's writes.
-        double t1, t2;
+        double t1, t2, c1, c2;
+        const auto layerRun = [&] {
+            sync();
+            const double before = cpuSeconds(RUSAGE_SELF);
+            t1 = runLayer(s, a.path(), &layerPages);
+            c1 = cpuSeconds(RUSAGE_SELF) - before;
+        };
+        const auto peerRun = [&] {
+            sync();
+            const double before = cpuSeconds(RUSAGE_CHILDREN);
+            t2 = runScanimage(s, b.path(), &peerPages);
+            c2 = cpuSeconds(RUSAGE_CHILDREN) - before;
+        };
         if (run % 2 == 0) {
-            sync();
-            t1 = runLayer(s, a.path(), &layerPages);
-            sync();
-            t2 = runScanimage(s, b.path(), &peerPages);
+            layerRun();
+            peerRun();
         } else {
-            sync();
-            t2 = runScanimage(s, b.path(), &peerPages);
-            sync();
-            t1 = runLayer(s, a.path(), &layerPages);
+            peerRun();
+            layerRun();
         }
         if (t1 < 0 || t2 < 0) {
             out << "run " << run << " failed\n";
@@ -210,13 +228,18 @@ int main(int argc, char* argv[])
         }
         layer.push_back(t1);
         peer.push_back(t2);
-        out << QString::asprintf("run %d: layer %.3f s (%d pages), scanimage %.3f s (%d pages)\n",
-                                 run, t1, layerPages, t2, peerPages);
+        layerCpu.push_back(c1);
+        peerCpu.push_back(c2);
+        out << QString::asprintf("run %d: layer %.3f s (cpu %.3f s, %d pages), scanimage %.3f s "
+                                 "(cpu %.3f s, %d pages)\n",
+                                 run, t1, c1, layerPages, t2, c2, peerPages);
         out.flush();
     }
     const double l = median(layer), p = median(peer);
     out << QString::asprintf("median: layer %.3f s = %.2f pages/s; scanimage %.3f s = %.2f "
                              "pages/s; ratio %.2f\n",
                              l, layerPages / l, p, peerPages / p, l / p);
+    out << QString::asprintf("median processor time: layer %.3f s, scanimage %.3f s; ratio %.2f\n",
+                             median(layerCpu), median(peerCpu), median(layerCpu) / median(peerCpu));
     return 0;
 }

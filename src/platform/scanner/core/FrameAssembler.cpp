@@ -5,7 +5,6 @@
 
 namespace xmscan {
 
-
 namespace {
 
 bool isPlane(FrameFormat format)
@@ -111,15 +110,27 @@ int FrameAssembler::beginFrame(const FrameParameters& p)
     if (!isPlane(p.format) && p.lines > 0) {
         if (uint64_t(p.pixelsPerLine) * uint64_t(p.lines) > XM_IMAGE_MAX_PIXELS)
             return XM_OUT_OF_MEMORY;
-        XMImage image = nullptr;
         const uint32_t type = p.format == FrameFormat::Gray && p.depth == 1 ? XM_IMAGE_BW
                               : p.format == FrameFormat::Gray               ? XM_IMAGE_GRAY
                                                                             : XM_IMAGE_RGB;
-        const int rc =
-            XMBase_CreateImage(uint32_t(p.pixelsPerLine), uint32_t(p.lines), type, 1, &image);
-        if (rc != XM_OK)
-            return rc;
-        m_image.reset(image);
+        XMImageInfo spare{};
+        if (m_spare && XMBase_GetImageInfo(m_spare.get(), &spare) == XM_OK &&
+            spare.width == uint32_t(p.pixelsPerLine) && spare.height == uint32_t(p.lines) &&
+            spare.type == type) {
+            // Every row is written again; the padding after each row stays
+            // as the first page left it (zero).
+            m_image = std::move(m_spare);
+            XMBase_SetImageDpi(m_image.get(), 0, 0);
+        } else {
+            m_spare.reset();
+            XMImage image = nullptr;
+            const int rc =
+                XMBase_CreateImage(uint32_t(p.pixelsPerLine), uint32_t(p.lines), type, 1, &image);
+            if (rc != XM_OK)
+                return rc;
+            m_image.reset(image);
+        }
+        XMImage image = m_image.get();
         XMImageInfo info{};
         XMBase_GetImageInfo(image, &info);
         XMBase_GetImageData(image, &m_pixels);

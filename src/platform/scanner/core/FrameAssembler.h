@@ -42,6 +42,9 @@ public:
     // line came.
     int takeImage(XMImage* image);
     void reset();
+    // An image handed on earlier and no longer in use, for the next page of
+    // the same size and type to be drawn into instead of a fresh allocation.
+    void recycle(xm::ImagePtr image) { m_spare = std::move(image); }
 
     // Lines (whole) received in the current or last frame.
     int linesReceived() const;
@@ -72,6 +75,7 @@ private:
     int m_row = 0;
     std::vector<uint8_t> m_stage;
     size_t m_partial = 0;
+    xm::ImagePtr m_spare;
 };
 
 // Sample x of a line of the given depth, as 8 bits (1-bit: 0 or 255, no

@@ -132,6 +132,11 @@ void ScanLoop::produce()
             while (m_ready && !m_cancel)
                 m_changed.wait_for(lock, std::chrono::milliseconds(50));
         }
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            if (m_spare)
+                m_assembler.recycle(std::move(m_spare));
+        }
         XMImage raw = nullptr;
         const int rc = scanPage(&raw);
         if (rc == XMTWAIN_NO_DOCS && scanned > 0)
@@ -189,6 +194,11 @@ ScanOutcome ScanLoop::run(bool singlePage, const PageSink& sink)
         if (sink)
             sink(page.get());
         ++outcome.pages;
+        // The receiver is done with it: its memory serves the next page
+        // (freeing and allocating a page on two threads costs more than the
+        // copy itself).
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_spare = std::move(page);
     }
     XMBase_CloseThread(producer);
     outcome.result = m_result;

@@ -61,6 +61,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     xm::ImagePtr m_ready;
+    xm::ImagePtr m_spare;    // handed on and back, for reuse
     bool m_produced = false; // the device side has ended
     int m_result = 0;
 };
