@@ -13,8 +13,12 @@
 #include <QDir>
 #include <QImage>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -48,9 +52,11 @@ private slots:
     void clearPrompt();
     void continueAfterSingleScanScansOneMore();
     void batchScanWithStoredScheme();
+    void searchableBatchHandsFilesToRecognition();
     void escapeStopsTheScanAndClosingIsRefused();
     void jamIsReportedAndEarlierPagesKept();
     void lostPagesAreCountedInTheEndQuestion();
+    void fullDiskCancelsTheScan();
     void cancelledDeviceChoiceLeavesNoDevice();
 
 private:
@@ -256,6 +262,34 @@ void TestMainWindowScan::batchScanWithStoredScheme()
     QCOMPARE(getConfigInt("invoices", "startIndex", 0), 1);
 }
 
+// A batch into a searchable format writes searchable files, hands each to
+// the recognition program, and the waiting dialog closes by itself once the
+// hand-off has ended.
+void TestMainWindowScan::searchableBatchHandsFilesToRecognition()
+{
+    const QString target = m_dir.filePath("searchable/");
+    setConfigString("aquire", "cfgNameList", "ocr");
+    setConfigString("aquire", "currentKeyName", "ocr");
+    setConfigString("ocr", "aquireIntoPath", target);
+    setConfigString("ocr", "namePrefix", "doc");
+    setConfigInt("ocr", "format", 10); // OCR->PDF
+    if (QStorageInfo(QDir::tempPath()).bytesAvailable() < (qint64(1) << 30))
+        QSKIP("less than 1 GiB free: the disk question would come first");
+
+    ScanTestWindow w;
+    QVERIFY(w.open());
+    QVERIFY(w.setOptions({{"page-count", "2"}, {"resolution", "100"}}));
+    // By text: the waiting dialog, which has no buttons, must close by itself.
+    ModalDialogAnswerer end(QStringLiteral("No"));
+    w.action("act_acquireIntoTool")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(end.answered(), 120000);
+    QCOMPARE(w.count(), 2);
+    for (const QString& f : w.files())
+        QVERIFY2(f.startsWith(target) && f.endsWith(".pdf"), qPrintable(f));
+    QVERIFY(!w.window->findChild<QDialog*>("Dialog_WaitingOcr"));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
 void TestMainWindowScan::escapeStopsTheScanAndClosingIsRefused()
 {
     ScanTestWindow w;
@@ -327,6 +361,34 @@ void TestMainWindowScan::lostPagesAreCountedInTheEndQuestion()
              qPrintable(w.status->statusText()));
     QCOMPARE(w.status->statusColor(), QColor(Qt::red));
     QFile::remove(QDir::cleanPath(m_cache));
+}
+
+// A file-size limit makes every write fail as a full disk would (EFBIG),
+// also for root; the scan is cancelled instead of losing all 50 sheets.
+void TestMainWindowScan::fullDiskCancelsTheScan()
+{
+    ScanTestWindow w;
+    QVERIFY(w.open());
+    QVERIFY(w.setOptions({{"page-count", "50"}, {"read-delay-ms", "100"}}));
+    ModalDialogAnswerer end(QMessageBox::No);
+    w.action("act_acquire")->trigger();
+    struct rlimit original;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &original), 0);
+    struct rlimit tiny = original;
+    tiny.rlim_cur = 1024;
+    ::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const bool answered = QTest::qWaitFor([&end] { return end.answered(); }, 30000);
+    ::setrlimit(RLIMIT_FSIZE, &original);
+    QVERIFY(answered);
+    QCOMPARE(w.count(), 0);
+    const QRegularExpression question(
+        QStringLiteral("^This scan is complete, but (\\d+) page\\(s\\) could not be written\\."));
+    const QRegularExpressionMatch match = question.match(end.text());
+    QVERIFY2(match.hasMatch(), qPrintable(end.text()));
+    const int lost = match.captured(1).toInt();
+    QVERIFY2(lost >= 1 && lost < 10, qPrintable(end.text()));
+    QCOMPARE(w.status->statusColor(), QColor(Qt::red));
 }
 
 void TestMainWindowScan::cancelledDeviceChoiceLeavesNoDevice()
