@@ -52,6 +52,8 @@ private slots:
     void clearPrompt();
     void continueAfterSingleScanScansOneMore();
     void batchScanWithStoredScheme();
+    void batchScanThroughTheSchemeDialog();
+    void schemeBoxFollowsStoredSchemes();
     void searchableBatchHandsFilesToRecognition();
     void escapeStopsTheScanAndClosingIsRefused();
     void jamIsReportedAndEarlierPagesKept();
@@ -260,6 +262,59 @@ void TestMainWindowScan::batchScanWithStoredScheme()
                                      target + "ZAVuzi004.jpg"}));
     // The stored running number stays; only the scan's copy advanced.
     QCOMPARE(getConfigInt("invoices", "startIndex", 0), 1);
+}
+
+void TestMainWindowScan::batchScanThroughTheSchemeDialog()
+{
+    const QString target = m_dir.filePath("dialog/");
+    setConfigString("aquire", "cfgNameList", "letters");
+    setConfigString("aquire", "currentKeyName", "letters");
+    setConfigString("letters", "aquireIntoPath", target);
+    setConfigString("letters", "namePrefix", "L");
+    setConfigInt("letters", "digit", 1); // two digits
+
+    ScanTestWindow w;
+    QVERIFY(w.open());
+    QVERIFY(w.setOptions({{"page-count", "2"}}));
+    ModalDialogAnswerer scheme(QStringLiteral("pushButton_okAndScan"));
+    ModalDialogAnswerer end(QMessageBox::No);
+    w.action("act_acquireInto")->trigger();
+    QVERIFY(scheme.answered());
+    QCOMPARE(scheme.dialogClass(), QStringLiteral("Dialog_AquireInto"));
+    QTRY_VERIFY_WITH_TIMEOUT(end.answered(), 30000);
+    QCOMPARE(w.files(), (QStringList{target + "L01.jpg", target + "L02.jpg"}));
+    auto* box = w.window->findChild<QComboBox*>("m_acquireIntoCfg");
+    QCOMPARE(box->currentText(), QStringLiteral("letters"));
+}
+
+void TestMainWindowScan::schemeBoxFollowsStoredSchemes()
+{
+    setConfigString("aquire", "cfgNameList", "alpha,beta");
+    setConfigString("aquire", "currentKeyName", "beta");
+    ScanTestWindow w;
+    QVERIFY(w.open());
+    auto* box = w.window->findChild<QComboBox*>("m_acquireIntoCfg");
+    QCOMPARE(box->count(), 3);
+    QCOMPARE(box->itemText(1), QStringLiteral("alpha"));
+    QCOMPARE(box->currentText(), QStringLiteral("beta"));
+
+    // Picking a scheme in the box makes it the stored current scheme.
+    box->setCurrentIndex(1);
+    QCOMPARE(getConfigString("aquire", "currentKeyName", QString()), QStringLiteral("alpha"));
+
+    // The scheme dialog changed the stored list: the box follows.
+    setConfigString("aquire", "cfgNameList", "alpha,beta,gamma");
+    setConfigString("aquire", "currentKeyName", "gamma");
+    w.window->on_reloadAcquireIntoCfg();
+    QCOMPARE(box->count(), 4);
+    QCOMPARE(box->currentText(), QStringLiteral("gamma"));
+
+    // A damaged list still offers its names; the default scheme is chosen.
+    setConfigString("aquire", "cfgNameList", "alpha,,beta");
+    w.window->on_reloadAcquireIntoCfg();
+    QCOMPARE(box->count(), 3);
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(box->itemText(2), QStringLiteral("beta"));
 }
 
 // A batch into a searchable format writes searchable files, hands each to
