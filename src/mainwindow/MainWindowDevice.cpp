@@ -91,6 +91,8 @@ void MainWindow::on_act_selectDevice_triggered()
     }
     if (DeviceUser* device = m_deviceMgr->openSelectedDevice())
         setDevice(device, true);
+    else
+        on_itemSelectingChanged(); // signed out, perhaps without a device to close
 }
 
 void MainWindow::on_act_scannerSettings_triggered()
