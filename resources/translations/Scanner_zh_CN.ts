@@ -36,58 +36,58 @@
         <name>DeviceResultText</name>
         <message>
             <source>The scan was cancelled</source>
-            <translation type="unfinished" />
+            <translation>扫描已取消</translation>
         </message>
         <message>
             <source>The scanner could not be opened</source>
-            <translation type="unfinished" />
+            <translation>无法打开扫描仪</translation>
         </message>
         <message>
             <source>The scanner does not support this function</source>
-            <translation type="unfinished" />
+            <translation>扫描仪不支持此功能</translation>
         </message>
         <message>
             <source>The scanner is busy</source>
-            <translation type="unfinished" />
+            <translation>扫描仪正忙</translation>
         </message>
         <message>
             <source>Paper jam in the scanner</source>
-            <translation type="unfinished" />
+            <translation>扫描仪卡纸</translation>
         </message>
         <message>
             <source>The scanner cover is open</source>
-            <translation type="unfinished" />
+            <translation>扫描仪盖板已打开</translation>
         </message>
         <message>
             <source>There is no paper in the document feeder</source>
-            <translation type="unfinished" />
+            <translation>进纸器中没有纸张</translation>
         </message>
         <message>
             <source>The connection to the scanner was lost</source>
-            <translation type="unfinished" />
+            <translation>与扫描仪的连接已断开</translation>
         </message>
         <message>
             <source>Error while communicating with the scanner</source>
-            <translation type="unfinished" />
+            <translation>与扫描仪通信时出错</translation>
         </message>
         <message>
             <source>Access to the scanner was denied</source>
-            <translation type="unfinished" />
+            <translation>扫描仪拒绝访问</translation>
         </message>
         <message>
             <source>The scanner does not accept this setting</source>
-            <translation type="unfinished" />
+            <translation>扫描仪不接受此设置</translation>
         </message>
     </context>
     <context>
         <name>DeviceUser</name>
         <message>
             <source>Select log file path</source>
-            <translation type="unfinished" />
+            <translation>选择日志文件路径</translation>
         </message>
         <message>
             <source>text(*.txt)</source>
-            <translation type="unfinished" />
+            <translation>文本(*.txt)</translation>
         </message>
     </context>
     <context>
@@ -1006,106 +1006,107 @@ Are you sure to close?</source>
         </message>
         <message>
             <source>act_stopScan</source>
-            <translation type="unfinished" />
+            <translation>停止扫描</translation>
         </message>
         <message>
             <source>Device %1 is open</source>
-            <translation type="unfinished" />
+            <translation>设备 %1 已打开</translation>
         </message>
         <message>
             <source>Stopping the scan...</source>
-            <translation type="unfinished" />
+            <translation>正在停止扫描...</translation>
         </message>
         <message>
             <source>The scanner stopped: %1</source>
-            <translation type="unfinished" />
+            <translation>扫描仪已停止：%1</translation>
         </message>
         <message>
             <source>The disk is full; scanning was stopped.</source>
-            <translation type="unfinished" />
+            <translation>磁盘已满，扫描已停止。</translation>
         </message>
         <message>
             <source>Scanning: %1 page(s) received</source>
-            <translation type="unfinished" />
+            <translation>正在扫描：已接收 %1 页</translation>
         </message>
         <message>
             <source>A scanned page could not be written to %1: %2</source>
-            <translation type="unfinished" />
+            <translation>扫描的页面无法写入 %1：%2</translation>
         </message>
         <message>
             <source>Text recognition could not be started: %1</source>
-            <translation type="unfinished" />
+            <translation>无法启动文字识别：%1</translation>
         </message>
         <message>
             <source>The text recognition program %1 could not be started for %2</source>
-            <translation type="unfinished" />
+            <translation>无法为 %2 启动文字识别程序 %1</translation>
         </message>
         <message>
             <source>error</source>
-            <translation type="unfinished" />
+            <translation>错误</translation>
         </message>
         <message>
             <source>Scan finished: %1 page(s) received</source>
-            <translation type="unfinished" />
-        </message>
-        <message numerus="yes">
-            <source>This scan is complete, but %n page(s) could not be written. Do you want to continue scanning?</source>
-            <translation type="unfinished">
-                <numerusform />
-            </translation>
+            <translation>扫描完成：已接收 %1 页</translation>
         </message>
         <message>
             <source>This scan is complete. Do you want to continue scanning?</source>
-            <translation type="unfinished" />
+            <translation>本次扫描已完成，是否继续扫描？</translation>
         </message>
         <message>
             <source>Prompt</source>
-            <translation type="unfinished" />
+            <translation>提示</translation>
         </message>
         <message>
             <source>binary</source>
-            <translation type="unfinished" />
+            <translation>黑白</translation>
         </message>
         <message>
             <source>gray</source>
-            <translation type="unfinished" />
+            <translation>灰度</translation>
         </message>
         <message>
             <source>rgb</source>
-            <translation type="unfinished" />
+            <translation>彩色</translation>
         </message>
         <message>
             <source>cache path folder limit:%1</source>
-            <translation type="unfinished" />
+            <translation>无法访问当前路径：%1
+请尝试在[用户]菜单中登录管理员账户，并在[缓存设置]中更改缓存路径。</translation>
         </message>
         <message>
             <source>aquireinto folder limit:%1</source>
-            <translation type="unfinished" />
+            <translation>无法访问当前路径：%1
+请尝试在[扫描到]中更改路径。</translation>
         </message>
         <message>
             <source>Detected that there is less than 1GB of disk space. Do you want to continue?</source>
-            <translation type="unfinished" />
+            <translation>检测到磁盘空间不足1GB，是否继续？</translation>
         </message>
         <message>
             <source>Already exist images in image list.
 Do you want to clear?</source>
-            <translation type="unfinished" />
+            <translation>图像列表中已存在图像。
+是否清空？</translation>
         </message>
         <message>
             <source>Clear, then start scan</source>
-            <translation type="unfinished" />
+            <translation>清空并开始扫描</translation>
         </message>
         <message>
             <source>Do NOT clear, then start scan</source>
-            <translation type="unfinished" />
+            <translation>不清空并开始扫描</translation>
         </message>
         <message>
             <source>cancel</source>
-            <translation type="unfinished">取消</translation>
+            <translation>取消</translation>
         </message>
         <message>
             <source>The scan could not start: %1</source>
-            <translation type="unfinished" />
+            <translation>无法开始扫描：%1</translation>
+        </message>
+        <message>
+            <source>This scan is complete, but %1 page(s) could not be written. Do you want to continue scanning?</source>
+            <translation>本次扫描已完成，但有 %1 页无法写入。是否继续扫描？</translation>
         </message>
         <message>
             <source>%1 was not carried out: the thumbnail bar is busy.</source>

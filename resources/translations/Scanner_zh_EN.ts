@@ -36,58 +36,58 @@
         <name>DeviceResultText</name>
         <message>
             <source>The scan was cancelled</source>
-            <translation type="unfinished" />
+            <translation>The scan was cancelled</translation>
         </message>
         <message>
             <source>The scanner could not be opened</source>
-            <translation type="unfinished" />
+            <translation>The scanner could not be opened</translation>
         </message>
         <message>
             <source>The scanner does not support this function</source>
-            <translation type="unfinished" />
+            <translation>The scanner does not support this function</translation>
         </message>
         <message>
             <source>The scanner is busy</source>
-            <translation type="unfinished" />
+            <translation>The scanner is busy</translation>
         </message>
         <message>
             <source>Paper jam in the scanner</source>
-            <translation type="unfinished" />
+            <translation>Paper jam in the scanner</translation>
         </message>
         <message>
             <source>The scanner cover is open</source>
-            <translation type="unfinished" />
+            <translation>The scanner cover is open</translation>
         </message>
         <message>
             <source>There is no paper in the document feeder</source>
-            <translation type="unfinished" />
+            <translation>There is no paper in the document feeder</translation>
         </message>
         <message>
             <source>The connection to the scanner was lost</source>
-            <translation type="unfinished" />
+            <translation>The connection to the scanner was lost</translation>
         </message>
         <message>
             <source>Error while communicating with the scanner</source>
-            <translation type="unfinished" />
+            <translation>Error while communicating with the scanner</translation>
         </message>
         <message>
             <source>Access to the scanner was denied</source>
-            <translation type="unfinished" />
+            <translation>Access to the scanner was denied</translation>
         </message>
         <message>
             <source>The scanner does not accept this setting</source>
-            <translation type="unfinished" />
+            <translation>The scanner does not accept this setting</translation>
         </message>
     </context>
     <context>
         <name>DeviceUser</name>
         <message>
             <source>Select log file path</source>
-            <translation type="unfinished" />
+            <translation>Select log file path</translation>
         </message>
         <message>
             <source>text(*.txt)</source>
-            <translation type="unfinished" />
+            <translation>Text(*.txt)</translation>
         </message>
     </context>
     <context>
@@ -1006,107 +1006,107 @@ Are you sure you want to close?</translation>
         </message>
         <message>
             <source>act_stopScan</source>
-            <translation type="unfinished" />
+            <translation>Stop scanning</translation>
         </message>
         <message>
             <source>Device %1 is open</source>
-            <translation type="unfinished" />
+            <translation>Device %1 is open</translation>
         </message>
         <message>
             <source>Stopping the scan...</source>
-            <translation type="unfinished" />
+            <translation>Stopping the scan...</translation>
         </message>
         <message>
             <source>The scanner stopped: %1</source>
-            <translation type="unfinished" />
+            <translation>The scanner stopped: %1</translation>
         </message>
         <message>
             <source>The disk is full; scanning was stopped.</source>
-            <translation type="unfinished" />
+            <translation>The disk is full; scanning was stopped.</translation>
         </message>
         <message>
             <source>Scanning: %1 page(s) received</source>
-            <translation type="unfinished" />
+            <translation>Scanning: %1 page(s) received</translation>
         </message>
         <message>
             <source>A scanned page could not be written to %1: %2</source>
-            <translation type="unfinished" />
+            <translation>A scanned page could not be written to %1: %2</translation>
         </message>
         <message>
             <source>Text recognition could not be started: %1</source>
-            <translation type="unfinished" />
+            <translation>Text recognition could not be started: %1</translation>
         </message>
         <message>
             <source>The text recognition program %1 could not be started for %2</source>
-            <translation type="unfinished" />
+            <translation>The text recognition program %1 could not be started for %2</translation>
         </message>
         <message>
             <source>error</source>
-            <translation type="unfinished" />
+            <translation>Error</translation>
         </message>
         <message>
             <source>Scan finished: %1 page(s) received</source>
-            <translation type="unfinished" />
-        </message>
-        <message numerus="yes">
-            <source>This scan is complete, but %n page(s) could not be written. Do you want to continue scanning?</source>
-            <translation type="unfinished">
-                <numerusform />
-                <numerusform />
-            </translation>
+            <translation>Scan finished: %1 page(s) received</translation>
         </message>
         <message>
             <source>This scan is complete. Do you want to continue scanning?</source>
-            <translation type="unfinished" />
+            <translation>This scan is complete. Do you want to continue scanning?</translation>
         </message>
         <message>
             <source>Prompt</source>
-            <translation type="unfinished" />
+            <translation>Prompt</translation>
         </message>
         <message>
             <source>binary</source>
-            <translation type="unfinished" />
+            <translation>Black and white</translation>
         </message>
         <message>
             <source>gray</source>
-            <translation type="unfinished" />
+            <translation>Grayscale</translation>
         </message>
         <message>
             <source>rgb</source>
-            <translation type="unfinished" />
+            <translation>Color</translation>
         </message>
         <message>
             <source>cache path folder limit:%1</source>
-            <translation type="unfinished" />
+            <translation>Unable to access the current path:%1
+Please try to log in to the administrator account in the [User] menu and go to the [Cache settings] to change the cache path.</translation>
         </message>
         <message>
             <source>aquireinto folder limit:%1</source>
-            <translation type="unfinished" />
+            <translation>Unable to access the current path:%1
+Please try to change the cache path in [Scan to].</translation>
         </message>
         <message>
             <source>Detected that there is less than 1GB of disk space. Do you want to continue?</source>
-            <translation type="unfinished" />
+            <translation>Detected that there is less than 1GB of disk space. Do you want to continue?</translation>
         </message>
         <message>
             <source>Already exist images in image list.
 Do you want to clear?</source>
-            <translation type="unfinished" />
+            <translation>Image already exists in the list of images.
+Clear?</translation>
         </message>
         <message>
             <source>Clear, then start scan</source>
-            <translation type="unfinished" />
+            <translation>Clear and start scan</translation>
         </message>
         <message>
             <source>Do NOT clear, then start scan</source>
-            <translation type="unfinished" />
+            <translation>Do not clear and start scan</translation>
         </message>
         <message>
             <source>cancel</source>
-            <translation type="unfinished">Cancel</translation>
+            <translation>Cancel</translation>
         </message>
         <message>
             <source>The scan could not start: %1</source>
-            <translation type="unfinished" />
+            <translation>The scan could not start: %1</translation>
+        </message>
+        <message>
+            <source>This scan is complete, but %1 page(s) could not be written. Do you want to continue scanning?</source>
+            <translation>This scan is complete, but %1 page(s) could not be written. Do you want to continue scanning?</translation>
         </message>
         <message>
             <source>%1 was not carried out: the thumbnail bar is busy.</source>

@@ -242,7 +242,8 @@ private:
 
     // The device (MainWindowDevice.cpp).
     void createDeviceManager();
-    void setDevice(DeviceUser* device);
+    void setDevice(DeviceUser* device, bool announce);
+    QString selectDevicePrompt() const;
     void releaseDevice();
 
     // Scanning (MainWindowScanStart.cpp, MainWindowScanEvents.cpp).

@@ -37,15 +37,24 @@ void MainWindow::on_defaultDeviceOpened(DeviceUser* device)
         delete device; // the operator chose meanwhile
         return;
     }
-    setDevice(device);
+    // Whatever the status bar said since the start (a failed save...) is
+    // newer news than a device found in the background.
+    const bool announce = m_statusBar->statusText() == selectDevicePrompt();
+    setDevice(device, announce);
 }
 
-void MainWindow::setDevice(DeviceUser* device)
+QString MainWindow::selectDevicePrompt() const
+{
+    return tr("Please go to 'Menu Bar ->Scan' to select a device");
+}
+
+void MainWindow::setDevice(DeviceUser* device, bool announce)
 {
     m_device = device;
     const QString name = device->name();
     XMBase_WriteInfo(2, "device open: %s", name.toUtf8().constData());
-    m_statusBar->setStatusInfo(tr("Device %1 is open").arg(name), false);
+    if (announce)
+        m_statusBar->setStatusInfo(tr("Device %1 is open").arg(name), false);
     connect(device, &DeviceUser::newImage, this, &MainWindow::on_newImage, Qt::DirectConnection);
     connect(device, &DeviceUser::scanWorkingEvent, this, &MainWindow::on_scanWorkingEvent,
             Qt::QueuedConnection);
@@ -81,7 +90,9 @@ void MainWindow::on_act_selectDevice_triggered()
         on_itemSelectingChanged();
     }
     if (DeviceUser* device = m_deviceMgr->openSelectedDevice())
-        setDevice(device);
+        setDevice(device, true);
+    else
+        on_itemSelectingChanged(); // signed out, perhaps without a device to close
 }
 
 void MainWindow::on_act_scannerSettings_triggered()

@@ -108,6 +108,7 @@ void MainWindow::on_scanWorkingEvent()
     const int result = m_ocrHandOff->start();
     if (result != XM_OK) {
         XMBase_WriteInfo(2, "text recognition hand-off not started: code=%d", result);
+        m_scanProgress.errorShown();
         m_statusBar->setStatusInfo(
             tr("Text recognition could not be started: %1").arg(deviceResultText(result)), true);
         m_ocrHandOff.reset();
@@ -153,7 +154,7 @@ void MainWindow::on_scanFinishEvent()
         QMessageBox::critical(
             this, tr("error"),
             tr("The scanner stopped: %1").arg(deviceResultText(m_scanProgress.problem())));
-    else if (m_scanProgress.lost() == 0)
+    else if (!m_scanProgress.hadError())
         m_statusBar->setStatusInfo(
             tr("Scan finished: %1 page(s) received").arg(m_scanProgress.received()), false);
     if (askToContinue(m_scanProgress.lost()) && m_device)
@@ -163,9 +164,9 @@ void MainWindow::on_scanFinishEvent()
 bool MainWindow::askToContinue(int lostPages)
 {
     const QString text =
-        lostPages > 0 ? tr("This scan is complete, but %n page(s) could not be written. Do you "
-                           "want to continue scanning?",
-                           nullptr, lostPages)
+        lostPages > 0 ? tr("This scan is complete, but %1 page(s) could not be written. Do you "
+                           "want to continue scanning?")
+                            .arg(lostPages)
                       : tr("This scan is complete. Do you want to continue scanning?");
     QMessageBox box(QMessageBox::Information, tr("Prompt"), text,
                     QMessageBox::Yes | QMessageBox::No, this);

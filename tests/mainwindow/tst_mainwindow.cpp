@@ -164,6 +164,8 @@ void TestMainWindow::toolBarOrder()
 void TestMainWindow::dockStatusBarAndLook()
 {
     MainWindow w("english");
+    // The default device joins later, through the event loop.
+    const QString startText = w.findChild<Widget_StatusBar*>()->statusText();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto* dock = w.findChild<QDockWidget*>("dockWidget");
@@ -177,8 +179,7 @@ void TestMainWindow::dockStatusBarAndLook()
     QVERIFY(status);
     QCOMPARE(status->parentWidget(), w.statusBar());
     QVERIFY(!w.statusBar()->isSizeGripEnabled());
-    QCOMPARE(status->statusText(),
-             QStringLiteral("Please go to 'Menu Bar ->Scan' to select a device"));
+    QCOMPARE(startText, QStringLiteral("Please go to 'Menu Bar ->Scan' to select a device"));
     QCOMPARE(status->statusColor(), QColor(Qt::black));
     QCOMPARE(w.palette().color(QPalette::Window), QColor(230, 230, 230));
 }

@@ -109,7 +109,9 @@ int XMTwain_GetDSList(XMTwainDSM dsm, XMTwainDeviceEntry* entries, int32_t* coun
 int XMTwain_OpenDSByName(XMTwainDSM dsm, const char* name, XMTwainDS* ds);
 
 // ---- Open device -------------------------------------------------------------------
-int XMTwain_CloseDS(XMTwainDS ds); // cancels and waits for a running scan first
+// Cancels and waits for a running scan first, so never from inside the
+// device's own callbacks.
+int XMTwain_CloseDS(XMTwainDS ds);
 int XMTwain_GetDSDeviceName(XMTwainDS ds, char* buffer, size_t size);
 int XMTwain_GetDSDeviceCustomInfo(XMTwainDS ds, XMTwainDeviceCustomInfo* info);
 int XMTwain_LoginDS(XMTwainDS ds, const char* user, const char* password);

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <thread>
 
 struct FakeScript
 {
@@ -20,6 +22,7 @@ struct FakeScript
     bool failInRead = false; // at its read instead of its start
     int failCode = XM_OK;
     std::map<std::string, int> refuse; // option name -> code setOption returns
+    int readDelayMs = 0;               // a slow device, to cancel in mid-sheet
 };
 
 // Shared between the test and the devices it opens.
@@ -112,6 +115,7 @@ public:
         if (m_page == m_script.failPage && !m_script.failInRead)
             return m_script.failCode;
         m_sent = 0;
+        m_cancelled = false;
         return XM_OK;
     }
 
@@ -129,6 +133,10 @@ public:
     int read(uint8_t* buffer, int maxLength, int* length) override
     {
         *length = 0;
+        if (m_script.readDelayMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_script.readDelayMs));
+        if (m_cancelled)
+            return XMTWAIN_CANCELLED;
         if (m_page == m_script.failPage && m_script.failInRead && m_sent >= kWidth)
             return m_script.failCode;
         const int left = kWidth * kLines - m_sent;
@@ -144,7 +152,11 @@ public:
         return XM_OK;
     }
 
-    void cancel() override { ++m_state.cancelCalls; }
+    void cancel() override
+    {
+        m_cancelled = true;
+        ++m_state.cancelCalls;
+    }
 
     static constexpr int kWidth = 8;
     static constexpr int kLines = 4;
@@ -156,6 +168,7 @@ private:
     xmscan::OptionValue m_values[4] = {{{}, "Flatbed"}, {{100}, ""}, {{}, "Gray"}, {{0}, ""}};
     int m_page = 0;
     int m_sent = 0;
+    std::atomic<bool> m_cancelled{false}; // cancel() comes from any thread
 };
 
 class FakeBackend : public xmscan::ScanBackend

@@ -82,6 +82,9 @@ private slots:
     void rememberedOptionsGoBackInOptionOrder();
     void nextScanMayStartFromTheFinishedEvent();
     void noDeviceAtAll();
+    void cancelInMidSheetKeepsEarlierSheets();
+    void secondScanIsRefusedWhileOneRuns();
+    void closeDuringAScanWaitsForItsEnd();
 };
 
 void TestScanLoop::init()
@@ -324,6 +327,69 @@ void TestScanLoop::noDeviceAtAll()
     XMTwainDeviceEntry entries[5];
     QCOMPARE(XMTwain_GetDSList(s.dsm, entries, &count), int(XM_OK));
     QCOMPARE(count, 0);
+}
+
+void TestScanLoop::cancelInMidSheetKeepsEarlierSheets()
+{
+    FakeScript script;
+    script.sheets = 5;
+    script.readDelayMs = 20; // a line every 20 ms
+    FakeSession s({"fake:1"}, script);
+    QCOMPARE(XMTwain_OpenDSByName(s.dsm, "fake:1", &s.ds), int(XM_OK));
+    QCOMPARE(XMTwain_SetDSOption(s.ds, "source", "ADF Front"), int(XM_OK));
+    ScanRecorder recorder;
+    QCOMPARE(recorder.enable(s.ds), int(XM_OK));
+    QVERIFY(recorder.waitPages(1));
+    // From this thread, while the scan thread waits in a read.
+    QTest::qWait(30);
+    QCOMPARE(XMTwain_CancelDS(s.ds), int(XM_OK));
+    QVERIFY(recorder.waitFinished());
+    QCOMPARE(recorder.events(), (QVector<int>{1, 2}));
+    const int kept = recorder.pages().size();
+    QVERIFY2(kept >= 1 && kept < 5, qPrintable(QString::number(kept)));
+    for (const ScannedPage& page : recorder.pages())
+        QCOMPARE(int(page.info.height), FakeDevice::kLines); // no half sheet
+    int32_t result = -1, delivered = -1;
+    XMTwain_GetDSScanResult(s.ds, &result, &delivered);
+    QCOMPARE(int(result), int(XMTWAIN_CANCELLED));
+    QCOMPARE(int(delivered), kept);
+    QVERIFY2(deviceLog("fake_1").contains("cancelled"), qPrintable(deviceLog("fake_1")));
+}
+
+void TestScanLoop::secondScanIsRefusedWhileOneRuns()
+{
+    FakeScript script;
+    script.readDelayMs = 20;
+    FakeSession s({"fake:1"}, script);
+    QCOMPARE(XMTwain_OpenDSByName(s.dsm, "fake:1", &s.ds), int(XM_OK));
+    ScanRecorder recorder, second;
+    QCOMPARE(recorder.enable(s.ds), int(XM_OK));
+    QCOMPARE(second.enable(s.ds), int(XMTWAIN_BUSY));
+    QCOMPARE(second.enableSingle(s.ds), int(XMTWAIN_BUSY));
+    QCOMPARE(XMTwain_SetDSOption(s.ds, "resolution", "300"), int(XMTWAIN_BUSY));
+    QCOMPARE(XMTwain_EnableDSUIOnly(s.ds, 0, nullptr, nullptr), int(XMTWAIN_BUSY));
+    QVERIFY(recorder.waitFinished());
+    QCOMPARE(recorder.pages().size(), 1);
+    QVERIFY(second.events().isEmpty());
+    // Idle again: the option takes.
+    QCOMPARE(XMTwain_SetDSOption(s.ds, "resolution", "300"), int(XM_OK));
+}
+
+void TestScanLoop::closeDuringAScanWaitsForItsEnd()
+{
+    FakeScript script;
+    script.sheets = 50;
+    script.readDelayMs = 20;
+    FakeSession s({"fake:1"}, script);
+    QCOMPARE(XMTwain_OpenDSByName(s.dsm, "fake:1", &s.ds), int(XM_OK));
+    QCOMPARE(XMTwain_SetDSOption(s.ds, "source", "ADF Front"), int(XM_OK));
+    ScanRecorder recorder;
+    QCOMPARE(recorder.enable(s.ds), int(XM_OK));
+    QVERIFY(recorder.waitPages(1));
+    XMTwain_CloseDS(s.ds); // cancels, waits for the thread, releases
+    s.ds = nullptr;
+    QCOMPARE(recorder.events(), (QVector<int>{1, 2}));
+    QVERIFY(recorder.pages().size() < 50);
 }
 
 TALOMA_TEST_GUILESS_MAIN(TestScanLoop)

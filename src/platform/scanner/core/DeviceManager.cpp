@@ -102,8 +102,11 @@ int openDevice(XMTwainDSM dsm, const std::string& name, const DeviceInfo* known,
                 rc = XM_OK;
         }
     }
-    if (!device)
+    if (!device) {
+        XMBase_WriteInfo(2, "scanner %s did not open: %d", name.c_str(), rc);
         return rc == XM_OK ? XMTWAIN_NO_DEVICE : rc;
+    }
+    XMBase_WriteInfo(2, "scanner %s opened", name.c_str());
     *ds = new XMTwainDSStruct(std::move(device), known);
     (*ds)->applyRememberedOptions();
     rememberLastDevice((*ds)->info.name);

@@ -3,7 +3,9 @@
 #include "XMBase.h"
 #include "XMTwain.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>

@@ -37,6 +37,26 @@ size_t neededBytes(const FrameParameters& p)
     return (bits + 7) / 8;
 }
 
+// One line of a grey or interleaved colour frame into an image row.
+void convertLine(const FrameParameters& p, const uint8_t* src, uint8_t* dst)
+{
+    const int samples = p.pixelsPerLine * samplesPerPixel(p.format);
+    if (p.depth == 8) {
+        std::memcpy(dst, src, size_t(samples));
+    } else if (p.depth == 1 && p.format == FrameFormat::Gray) {
+        // Both sides use 1 = black, so the bits are copied as they are; the
+        // bits past the last pixel are cleared (white).
+        const size_t bytes = (size_t(samples) + 7) / 8;
+        std::memcpy(dst, src, bytes);
+        if (samples % 8)
+            dst[bytes - 1] &= uint8_t(0xFF00 >> (samples % 8));
+    } else {
+        // 1-bit colour (a set bit is full intensity) and 16-bit samples.
+        for (int x = 0; x < samples; ++x)
+            dst[x] = sampleAt(src, p.depth, x);
+    }
+}
+
 } // namespace
 
 uint8_t sampleAt(const uint8_t* line, int depth, int x)
@@ -58,6 +78,11 @@ void FrameAssembler::reset()
 {
     m_frames.clear();
     m_done = false;
+    m_direct = false;
+    m_image.reset();
+    m_pixels = nullptr;
+    m_row = 0;
+    m_partial = 0;
 }
 
 int FrameAssembler::beginFrame(const FrameParameters& p)
@@ -82,14 +107,51 @@ int FrameAssembler::beginFrame(const FrameParameters& p)
     }
     Frame frame;
     frame.parameters = p;
-    if (p.lines > 0)
+    if (!isPlane(p.format) && p.lines > 0) {
+        if (uint64_t(p.pixelsPerLine) * uint64_t(p.lines) > XM_IMAGE_MAX_PIXELS)
+            return XM_OUT_OF_MEMORY;
+        const uint32_t type = p.format == FrameFormat::Gray && p.depth == 1 ? XM_IMAGE_BW
+                              : p.format == FrameFormat::Gray               ? XM_IMAGE_GRAY
+                                                                            : XM_IMAGE_RGB;
+        XMImageInfo spare{};
+        if (m_spare && XMBase_GetImageInfo(m_spare.get(), &spare) == XM_OK &&
+            spare.width == uint32_t(p.pixelsPerLine) && spare.height == uint32_t(p.lines) &&
+            spare.type == type) {
+            // Every row is written again; the padding after each row stays
+            // as the first page left it (zero).
+            m_image = std::move(m_spare);
+            XMBase_SetImageDpi(m_image.get(), 0, 0);
+        } else {
+            m_spare.reset();
+            XMImage image = nullptr;
+            const int rc =
+                XMBase_CreateImage(uint32_t(p.pixelsPerLine), uint32_t(p.lines), type, 1, &image);
+            if (rc != XM_OK)
+                return rc;
+            m_image.reset(image);
+        }
+        XMImage image = m_image.get();
+        XMImageInfo info{};
+        XMBase_GetImageInfo(image, &info);
+        XMBase_GetImageData(image, &m_pixels);
+        m_widthStep = info.widthStep;
+        m_direct = true;
+        m_row = 0;
+        m_partial = 0;
+    } else if (p.lines > 0) {
         frame.data.resize(size_t(p.lines) * size_t(p.bytesPerLine));
+    }
     m_frames.push_back(std::move(frame));
     return XM_OK;
 }
 
 uint8_t* FrameAssembler::reserve(size_t length)
 {
+    if (m_direct) {
+        if (m_stage.size() < m_partial + length)
+            m_stage.resize(m_partial + length);
+        return m_stage.data() + m_partial;
+    }
     Frame& frame = m_frames.back();
     if (frame.data.size() < frame.used + length)
         frame.data.resize(std::max(frame.used + length, frame.data.size() * 2));
@@ -98,7 +160,23 @@ uint8_t* FrameAssembler::reserve(size_t length)
 
 void FrameAssembler::commit(size_t length)
 {
-    m_frames.back().used += length;
+    if (!m_direct) {
+        m_frames.back().used += length;
+        return;
+    }
+    const FrameParameters& p = m_frames.back().parameters;
+    const size_t lineBytes = size_t(p.bytesPerLine);
+    const size_t total = m_partial + length;
+    size_t at = 0;
+    for (; at + lineBytes <= total; at += lineBytes) {
+        // Lines past the announced height are dropped.
+        if (m_row < p.lines)
+            convertLine(p, m_stage.data() + at, m_pixels + size_t(m_row) * m_widthStep);
+        ++m_row;
+    }
+    m_partial = total - at;
+    if (m_partial && at)
+        std::memmove(m_stage.data(), m_stage.data() + at, m_partial);
 }
 
 void FrameAssembler::addData(const uint8_t* data, size_t length)
@@ -113,6 +191,8 @@ int FrameAssembler::linesReceived() const
 {
     if (m_frames.empty())
         return 0;
+    if (m_direct)
+        return std::min(m_row, m_frames.back().parameters.lines);
     const Frame& frame = m_frames.back();
     int lines = int(frame.used / size_t(frame.parameters.bytesPerLine));
     if (frame.parameters.lines > 0)
@@ -155,6 +235,8 @@ int FrameAssembler::takeImage(XMImage* image)
     *image = nullptr;
     if (!m_done || m_frames.empty())
         return XM_INVALID_ARG;
+    if (m_direct)
+        return takeDirectImage(image);
     const int height = imageHeight();
     if (height <= 0)
         return XM_FILE_DATA_ERROR;
@@ -178,29 +260,34 @@ int FrameAssembler::takeImage(XMImage* image)
     return XM_OK;
 }
 
+int FrameAssembler::takeDirectImage(XMImage* image)
+{
+    const int lines = linesReceived();
+    if (lines <= 0) {
+        reset();
+        return XM_FILE_DATA_ERROR;
+    }
+    if (lines == m_frames.back().parameters.lines) {
+        *image = m_image.release();
+        reset();
+        return XM_OK;
+    }
+    // Cut short (the feeder lost the sheet): what came is kept.
+    XMImageInfo info{};
+    XMBase_GetImageInfo(m_image.get(), &info);
+    info.height = uint32_t(lines);
+    const int rc = XMBase_CreateImageWithData(m_pixels, &info, image);
+    reset();
+    return rc;
+}
+
 void FrameAssembler::convertSingle(const Frame& frame, uint8_t* pixels, uint32_t widthStep,
                                    int height) const
 {
     const FrameParameters& p = frame.parameters;
-    const int samples = p.pixelsPerLine * samplesPerPixel(p.format);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* src = frame.data.data() + size_t(y) * size_t(p.bytesPerLine);
-        uint8_t* dst = pixels + size_t(y) * widthStep;
-        if (p.depth == 8) {
-            std::memcpy(dst, src, size_t(samples));
-        } else if (p.depth == 1 && p.format == FrameFormat::Gray) {
-            // Both sides use 1 = black, so the bits are copied as they are;
-            // the bits past the last pixel are cleared (white).
-            const size_t bytes = (size_t(samples) + 7) / 8;
-            std::memcpy(dst, src, bytes);
-            if (samples % 8)
-                dst[bytes - 1] &= uint8_t(0xFF00 >> (samples % 8));
-        } else {
-            // 1-bit colour (a set bit is full intensity) and 16-bit samples.
-            for (int x = 0; x < samples; ++x)
-                dst[x] = sampleAt(src, p.depth, x);
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        convertLine(p, frame.data.data() + size_t(y) * size_t(p.bytesPerLine),
+                    pixels + size_t(y) * widthStep);
 }
 
 void FrameAssembler::convertPlanes(uint8_t* pixels, uint32_t widthStep, int height) const

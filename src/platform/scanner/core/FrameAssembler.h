@@ -8,12 +8,16 @@
 // and type 4 for colour, with 16-bit samples cut to their high byte.
 //
 // Pure and single-threaded: feed beginFrame(), addData()..., endFrame() per
-// frame, then takeImage().
+// frame, then takeImage(). A page of one frame with a known number of lines
+// (the usual case) goes straight into the image line by line; three-pass
+// pages and pages of unknown length are gathered first. One assembler may
+// serve a whole batch, keeping its buffers from page to page.
 #ifndef TALOMA_SCANNER_FRAMEASSEMBLER_H
 #define TALOMA_SCANNER_FRAMEASSEMBLER_H
 
 #include "ScanDevice.h"
 #include "XMBase.h"
+#include "XMHandles.h"
 
 #include <cstdint>
 #include <vector>
@@ -38,6 +42,9 @@ public:
     // line came.
     int takeImage(XMImage* image);
     void reset();
+    // An image handed on earlier and no longer in use, for the next page of
+    // the same size and type to be drawn into instead of a fresh allocation.
+    void recycle(xm::ImagePtr image) { m_spare = std::move(image); }
 
     // Lines (whole) received in the current or last frame.
     int linesReceived() const;
@@ -54,9 +61,21 @@ private:
     uint32_t imageType() const;
     void convertSingle(const Frame& frame, uint8_t* pixels, uint32_t widthStep, int height) const;
     void convertPlanes(uint8_t* pixels, uint32_t widthStep, int height) const;
+    int takeDirectImage(XMImage* image);
 
     std::vector<Frame> m_frames;
     bool m_done = false;
+
+    // Straight into the image: whole lines are converted as they arrive; a
+    // line cut between two reads waits at the start of m_stage.
+    bool m_direct = false;
+    xm::ImagePtr m_image;
+    uint8_t* m_pixels = nullptr;
+    uint32_t m_widthStep = 0;
+    int m_row = 0;
+    std::vector<uint8_t> m_stage;
+    size_t m_partial = 0;
+    xm::ImagePtr m_spare;
 };
 
 // Sample x of a line of the given depth, as 8 bits (1-bit: 0 or 255, no

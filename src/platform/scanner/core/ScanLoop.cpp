@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 
 namespace xmscan {
@@ -92,7 +93,8 @@ int ScanLoop::readFrame(FrameAssembler& assembler)
 int ScanLoop::scanPage(XMImage* image)
 {
     *image = nullptr;
-    FrameAssembler assembler;
+    FrameAssembler& assembler = m_assembler;
+    assembler.reset();
     for (;;) {
         if (m_cancel)
             return XMTWAIN_CANCELLED;
@@ -112,29 +114,96 @@ int ScanLoop::scanPage(XMImage* image)
     return XM_OK;
 }
 
-ScanOutcome ScanLoop::run(bool singlePage, const PageSink& sink)
+void ScanLoop::produceMain(void* param)
 {
-    ScanOutcome outcome;
-    readSettings();
+    static_cast<ScanLoop*>(param)->produce();
+}
+
+// The device side: sheet after sheet, each handed over once the previous one
+// has been taken, so the device scans sheet n+1 while sheet n is delivered.
+void ScanLoop::produce()
+{
+    int result = XM_OK;
+    int scanned = 0;
     for (;;) {
+        {
+            // Room for the next page (or a cancel, seen within a poll).
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (m_ready && !m_cancel)
+                m_changed.wait_for(lock, std::chrono::milliseconds(50));
+        }
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            if (m_spare)
+                m_assembler.recycle(std::move(m_spare));
+        }
         XMImage raw = nullptr;
         const int rc = scanPage(&raw);
-        if (rc == XMTWAIN_NO_DOCS && outcome.pages > 0) {
+        if (rc == XMTWAIN_NO_DOCS && scanned > 0)
             break; // the feeder ran empty after its pages: the normal end
-        }
         if (rc != XM_OK) {
-            outcome.result = rc;
+            result = rc;
             break;
         }
-        xm::ImagePtr page(raw);
-        if (sink)
-            sink(page.get());
-        ++outcome.pages;
-        if (singlePage || !m_feeder)
+        ++scanned;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_ready.reset(raw);
+        }
+        m_changed.notify_all();
+        if (m_singlePage || !m_feeder)
             break;
     }
     // Ends the batch: the device stops feeding and is ready for the next scan.
     m_device.cancel();
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_produced = true;
+        m_result = result;
+    }
+    m_changed.notify_all();
+}
+
+ScanOutcome ScanLoop::run(bool singlePage, const PageSink& sink)
+{
+    ScanOutcome outcome;
+    readSettings();
+    m_singlePage = singlePage;
+    XMThread producer = nullptr;
+    const int started = XMBase_OpenThread(produceMain, this, &producer);
+    if (started != XM_OK) {
+        outcome.result = started;
+        return outcome;
+    }
+    bool dropped = false;
+    for (;;) {
+        xm::ImagePtr page;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_ready || m_produced; });
+            if (!m_ready)
+                break; // produced everything, all delivered
+            page = std::move(m_ready);
+        }
+        m_changed.notify_all();
+        // After a cancel, pages still on their way are not handed on.
+        if (m_cancel) {
+            dropped = true;
+            continue;
+        }
+        if (sink)
+            sink(page.get());
+        ++outcome.pages;
+        // The receiver is done with it: its memory serves the next page
+        // (freeing and allocating a page on two threads costs more than the
+        // copy itself).
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_spare = std::move(page);
+    }
+    XMBase_CloseThread(producer);
+    outcome.result = m_result;
+    if (outcome.result == XM_OK && dropped)
+        outcome.result = XMTWAIN_CANCELLED;
     return outcome;
 }
 
