@@ -4,11 +4,11 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "DeviceResultText.h"
 #include "DeviceUser.h"
 #include "DeviceUserMgr.h"
 #include "Dialog_WaitingOcr.h"
 #include "OcrHandOff.h"
+#include "ResultText.h"
 #include "ScanPageSink.h"
 #include "ServiceLibrary.h"
 #include "Widget_StatusBar.h"
@@ -113,7 +113,7 @@ void MainWindow::on_act_stopScan_triggered()
 void MainWindow::on_scanProblem(int code)
 {
     m_scanProgress.deviceProblem(code);
-    const QString text = tr("The scanner stopped: %1").arg(deviceResultText(code));
+    const QString text = tr("The scanner stopped: %1").arg(resultCodeText(code));
     XMBase_WriteInfo(2, "scan ended by a device problem: code=%d", code);
     m_statusBar->setStatusInfo(text, true);
 }

@@ -6,10 +6,10 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "DeviceResultText.h"
 #include "DeviceUser.h"
 #include "Dialog_WaitingOcr.h"
 #include "OcrHandOff.h"
+#include "ResultText.h"
 #include "ScanPageSink.h"
 #include "Widget_StatusBar.h"
 #include "XMBase.h"
@@ -62,7 +62,7 @@ void MainWindow::reportLostPages(int code, const QString& file, int pages)
 {
     m_scanProgress.pagesLost(pages);
     const QString text = tr("A scanned page could not be written to %1: %2")
-                             .arg(QDir::toNativeSeparators(file), deviceResultText(code));
+                             .arg(QDir::toNativeSeparators(file), resultCodeText(code));
     XMBase_WriteInfo(2, "%d scanned page(s) lost: code=%d, file=%s", pages, code,
                      file.toUtf8().constData());
     m_statusBar->setStatusInfo(text, true);
@@ -110,7 +110,7 @@ void MainWindow::on_scanWorkingEvent()
         XMBase_WriteInfo(2, "text recognition hand-off not started: code=%d", result);
         m_scanProgress.errorShown();
         m_statusBar->setStatusInfo(
-            tr("Text recognition could not be started: %1").arg(deviceResultText(result)), true);
+            tr("Text recognition could not be started: %1").arg(resultCodeText(result)), true);
         m_ocrHandOff.reset();
         delete m_waitingOcr;
         m_waitingOcr = nullptr;
@@ -153,7 +153,7 @@ void MainWindow::on_scanFinishEvent()
     if (m_scanProgress.problem() != 0)
         QMessageBox::critical(
             this, tr("error"),
-            tr("The scanner stopped: %1").arg(deviceResultText(m_scanProgress.problem())));
+            tr("The scanner stopped: %1").arg(resultCodeText(m_scanProgress.problem())));
     else if (!m_scanProgress.hadError())
         m_statusBar->setStatusInfo(
             tr("Scan finished: %1 page(s) received").arg(m_scanProgress.received()), false);

@@ -5,10 +5,10 @@
 #include "ui_MainWindow.h"
 
 #include "CachePath.h"
-#include "DeviceResultText.h"
 #include "DeviceUser.h"
 #include "Dialog_AquireInto.h"
 #include "Dialog_InsertIndex.h"
+#include "ResultText.h"
 #include "ScanPageSink.h"
 #include "ScanStartRules.h"
 #include "Widget_StatusBar.h"
@@ -149,7 +149,7 @@ void MainWindow::callScan(ScanCall call)
     const int result =
         call == ScanCall::Single ? m_device->startSingleScan() : m_device->startScan();
     if (result != XM_OK) {
-        const QString text = tr("The scan could not start: %1").arg(deviceResultText(result));
+        const QString text = tr("The scan could not start: %1").arg(resultCodeText(result));
         XMBase_WriteInfo(2, "scan start failed: code=%d", result);
         m_statusBar->setStatusInfo(text, true);
     }

@@ -391,7 +391,7 @@ void TestMainWindowScan::jamIsReportedAndEarlierPagesKept()
     QTRY_VERIFY_WITH_TIMEOUT(end.answered(), 30000);
     QVERIFY(problem.answered());
     QCOMPARE(problem.title(), QStringLiteral("error"));
-    QCOMPARE(problem.text(), QStringLiteral("The scanner stopped: Paper jam in the scanner"));
+    QCOMPARE(problem.text(), QStringLiteral("The scanner stopped: Paper jam"));
     QCOMPARE(w.count(), 2);
     QCOMPARE(w.status->statusColor(), QColor(Qt::red));
 }

@@ -37,6 +37,11 @@ TestEnvironment::TestEnvironment()
     setEnv("XDG_CACHE_HOME", g_home + "/.cache");
     setEnv("XDG_RUNTIME_DIR", m_root + "/runtime");
     setEnv("TMPDIR", m_root + "/tmp");
+    // No test reaches the machine's scanners: an empty SANE configuration
+    // loads no back-end. Tests that scan through SANE name their own.
+    QDir().mkpath(m_root + "/sane");
+    QFile(m_root + "/sane/dll.conf").open(QIODevice::WriteOnly);
+    setEnv("SANE_CONFIG_DIR", m_root + "/sane");
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }

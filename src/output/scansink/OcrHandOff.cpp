@@ -1,6 +1,7 @@
 #include "OcrHandOff.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 
 OcrHandOff::OcrHandOff(QString program) : m_program(std::move(program)) {}
@@ -89,7 +90,9 @@ void OcrHandOff::handleMessage(XMMsgPump, XMPumpMessage* message, void* param)
 void OcrHandOff::startProgram(const QString& file)
 {
     const QString argument = QStringLiteral("-filePath=%1").arg(file);
-    if (QProcess::startDetached(m_program, {argument}))
+    // A detached start forks before it executes, so on some systems it reports
+    // success for a program that is not there; ask the file system first.
+    if (QFileInfo(m_program).isExecutable() && QProcess::startDetached(m_program, {argument}))
         return;
     XMBase_WriteInfo(2, "the recognition program %s could not be started for %s",
                      m_program.toUtf8().constData(), file.toUtf8().constData());
