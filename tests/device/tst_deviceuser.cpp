@@ -70,18 +70,13 @@ private:
     // Connects the device's signals the way the main window does and scans.
     void scan(DeviceUser* device, Record* record, bool single = false);
 
-    QTemporaryDir m_saneConfig;
     std::unique_ptr<DeviceUserMgr> m_mgr;
 };
 
 void TestDeviceUser::initTestCase()
 {
-    // No SANE back-end: only the virtual scanner is found, at once.
-    QVERIFY(m_saneConfig.isValid());
-    QFile dll(m_saneConfig.filePath("dll.conf"));
-    QVERIFY(dll.open(QIODevice::WriteOnly));
-    dll.close();
-    qputenv("SANE_CONFIG_DIR", m_saneConfig.path().toUtf8());
+    // The test environment loads no SANE back-end: only the virtual scanner
+    // is found, at once.
 }
 
 void TestDeviceUser::init()

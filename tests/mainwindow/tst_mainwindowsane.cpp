@@ -4,6 +4,7 @@
 #include "ConfigStore.h"
 #include "ModalDialogAnswerer.h"
 #include "ScanTestWindow.h"
+#include "TestEnvironment.h"
 #include "TestMain.h"
 #include "XMBase.h"
 
@@ -20,22 +21,14 @@ private slots:
     void feederPagesArriveInOrder();
 
 private:
-    QTemporaryDir m_saneConfig;
     QTemporaryDir m_dir;
 };
 
 void TestMainWindowSane::initTestCase()
 {
-    QVERIFY(m_saneConfig.isValid() && m_dir.isValid());
-    QFile dll(m_saneConfig.filePath("dll.conf"));
-    QVERIFY(dll.open(QIODevice::WriteOnly));
-    dll.write("test\n");
-    dll.close();
-    QFile conf(m_saneConfig.filePath("test.conf"));
-    QVERIFY(conf.open(QIODevice::WriteOnly));
-    conf.write("number_of_devices 1\nresolution 100.0\nbr_x 40.0\nbr_y 60.0\n");
-    conf.close();
-    qputenv("SANE_CONFIG_DIR", m_saneConfig.path().toUtf8());
+    QVERIFY(m_dir.isValid());
+    QVERIFY(TestEnvironment::useSaneTestBackend(
+        "number_of_devices 1\nresolution 100.0\nbr_x 40.0\nbr_y 60.0\n"));
 }
 
 void TestMainWindowSane::feederPagesArriveInOrder()

@@ -65,19 +65,15 @@ private:
     // Files the test adds to the list before scanning.
     QStringList listedFiles(int count);
 
-    QTemporaryDir m_saneConfig;
     QTemporaryDir m_dir;
     QString m_cache;
 };
 
 void TestMainWindowScan::initTestCase()
 {
-    // No SANE back-end: the virtual scanner is the default device at once.
-    QVERIFY(m_saneConfig.isValid() && m_dir.isValid());
-    QFile dll(m_saneConfig.filePath("dll.conf"));
-    QVERIFY(dll.open(QIODevice::WriteOnly));
-    dll.close();
-    qputenv("SANE_CONFIG_DIR", m_saneConfig.path().toUtf8());
+    // The test environment loads no SANE back-end: the virtual scanner is
+    // the default device at once.
+    QVERIFY(m_dir.isValid());
 }
 
 void TestMainWindowScan::init()

@@ -68,3 +68,19 @@ QString TestEnvironment::sourceDir()
     const char* dir = std::getenv("TALOMA_SOURCE_DIR");
     return dir ? QFile::decodeName(dir) : QString();
 }
+
+bool TestEnvironment::useSaneTestBackend(const QByteArray& testConf)
+{
+    const QString folder = g_home + "/.sane-test";
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile dll(folder + "/dll.conf");
+    QFile conf(folder + "/test.conf");
+    if (!dll.open(QIODevice::WriteOnly) || dll.write("test\n") != 5 ||
+        !conf.open(QIODevice::WriteOnly) || conf.write(testConf) != testConf.size())
+        return false;
+    dll.close();
+    conf.close();
+    setEnv("SANE_CONFIG_DIR", folder);
+    return true;
+}

@@ -19,6 +19,10 @@ public:
     // Where the build put the programs (build/bin), and the source tree.
     static QString binDir();
     static QString sourceDir();
+    // Points SANE at its "test" back-end alone, with `testConf` as the
+    // back-end's test.conf (page size, resolution, device count). False when
+    // the files cannot be written.
+    static bool useSaneTestBackend(const QByteArray& testConf);
 
 private:
     QString m_root;

@@ -2,6 +2,7 @@
 // types, sizes and resolutions, the feeder, cancelling, options that reach
 // the device and are remembered, the default device, and the device records.
 #include "ScanRecorder.h"
+#include "TestEnvironment.h"
 #include "TestMain.h"
 #include "XMTwain.h"
 
@@ -86,22 +87,13 @@ private slots:
     void customInfoNamesVendorAndSane();
 
 private:
-    QTemporaryDir m_saneConfig;
 };
 
 void TestSaneScan::initTestCase()
 {
-    QVERIFY(m_saneConfig.isValid());
-    QFile dll(m_saneConfig.filePath("dll.conf"));
-    QVERIFY(dll.open(QIODevice::WriteOnly));
-    dll.write("test\n");
-    dll.close();
     // Small pages keep the test quick; the rest are the back-end's defaults.
-    QFile conf(m_saneConfig.filePath("test.conf"));
-    QVERIFY(conf.open(QIODevice::WriteOnly));
-    conf.write("number_of_devices 2\nresolution 100.0\nbr_x 20.0\nbr_y 30.0\n");
-    conf.close();
-    qputenv("SANE_CONFIG_DIR", m_saneConfig.path().toUtf8());
+    QVERIFY(TestEnvironment::useSaneTestBackend(
+        "number_of_devices 2\nresolution 100.0\nbr_x 20.0\nbr_y 30.0\n"));
 }
 
 void TestSaneScan::init()

@@ -63,22 +63,12 @@ private slots:
 
 private:
     QString m_out;
-    QTemporaryDir m_saneConfig;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestTalomaScan::initTestCase()
 {
-    QVERIFY(m_saneConfig.isValid());
-    QFile dll(m_saneConfig.filePath("dll.conf"));
-    QVERIFY(dll.open(QIODevice::WriteOnly));
-    dll.write("test\n");
-    dll.close();
-    QFile conf(m_saneConfig.filePath("test.conf"));
-    QVERIFY(conf.open(QIODevice::WriteOnly));
-    conf.write("resolution 100.0\nbr_x 50.0\nbr_y 70.0\n");
-    conf.close();
-    qputenv("SANE_CONFIG_DIR", m_saneConfig.path().toUtf8());
+    QVERIFY(TestEnvironment::useSaneTestBackend("resolution 100.0\nbr_x 50.0\nbr_y 70.0\n"));
 }
 
 void TestTalomaScan::init()
