@@ -1,5 +1,7 @@
 #include "FilePlacement.h"
 
+#include "XMErrno.h"
+
 #include "XMBase.h"
 
 #include <QDir>
@@ -104,19 +106,7 @@ void sweepStaleTemps(const QString& folder)
 
 int resultFromErrno(int error)
 {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return XM_FILE_NOT_EXIST;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return XM_ACCESS_DENIED;
-    case ENOMEM:
-        return XM_OUT_OF_MEMORY;
-    default:
-        return XM_FAILED;
-    }
+    return xmbase::resultFromCommonErrno(error, XM_FAILED);
 }
 
 } // namespace FilePlacement
