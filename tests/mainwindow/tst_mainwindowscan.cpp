@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -60,6 +61,7 @@ private slots:
     void lostPagesAreCountedInTheEndQuestion();
     void fullDiskCancelsTheScan();
     void cancelledDeviceChoiceLeavesNoDevice();
+    void fiftyFeederPagesArriveWhole();
 
 private:
     // Files the test adds to the list before scanning.
@@ -82,6 +84,26 @@ void TestMainWindowScan::init()
     QFile::remove(configFolder() + "scanners.ini");
     m_cache = m_dir.filePath(QStringLiteral("%1/Cache/").arg(QTest::currentTestFunction()));
     setConfigString("save", "cachePath", m_cache);
+}
+
+// Also the program that the thread checker runs: pages written on the
+// device's thread while the user-interface thread lists them.
+void TestMainWindowScan::fiftyFeederPagesArriveWhole()
+{
+    ScanTestWindow w;
+    QVERIFY(w.open());
+    QVERIFY(w.setOptions({{"page-count", "50"}, {"resolution", "75"}, {"mode", "Gray"}}));
+    ModalDialogAnswerer end(QMessageBox::No);
+    w.action("act_acquire")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(end.answered(), 120000);
+    const QStringList files = w.files();
+    QCOMPARE(files.size(), 50);
+    QCOMPARE(QSet<QString>(files.begin(), files.end()).size(), 50);
+    for (const QString& f : files) {
+        const QImage page(f);
+        QVERIFY2(!page.isNull() && page.width() > 500, qPrintable(f));
+    }
+    QCOMPARE(w.status->statusText(), QStringLiteral("Scan finished: 50 page(s) received"));
 }
 
 QStringList TestMainWindowScan::listedFiles(int count)
