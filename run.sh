@@ -16,6 +16,7 @@ BUILD_PKGS=(
   libopencv-core-dev libopencv-imgproc-dev
   libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr-chi-sim
   libsane-dev libsane1 sane-utils sane-airscan
+  libsodium-dev
   fonts-noto-cjk fonts-dejavu-core
 )
 # Real peers the tests hold our files against, and a display server for GUI checks.

@@ -2,8 +2,11 @@
 
 #include "BasePaths.h"
 #include "ConfigStore.h"
+#include "XMBase.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 QString getCachePath()
 {
@@ -49,14 +52,53 @@ bool CachePath::isRemovable(const QString& folder)
     return folder.endsWith(QLatin1String("Cache/")) || folder.endsWith(QLatin1String("Cache\\"));
 }
 
+QString CachePath::markerName()
+{
+    return QStringLiteral(".taloma-cache");
+}
+
+int CachePath::makeFolder(const QString& folder)
+{
+    const bool existed = QFileInfo(folder).isDir();
+    const int rc = XMBase_CreateDir(folder.toLocal8Bit().constData());
+    if (rc != XM_OK || existed)
+        return rc;
+    QFile marker(QDir(folder).filePath(markerName()));
+    if (!marker.open(QIODevice::WriteOnly))
+        return XM_FAILED;
+    marker.write("Scanned pages not yet saved; removed with this folder.\n");
+    return marker.flush() ? XM_OK : XM_FAILED;
+}
+
+bool CachePath::isProgramMade(const QString& folder)
+{
+    return QFileInfo(QDir(folder).filePath(markerName())).isFile();
+}
+
 bool CachePath::removeFolder(const QString& folder)
 {
-    if (!isRemovable(folder))
+    if (folder.isEmpty() || !isRemovable(folder))
         return false;
     QDir dir(folder);
     if (!dir.exists())
         return true;
-    return dir.removeRecursively();
+    if (!isProgramMade(folder))
+        return false;
+    bool complete = true;
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName() == markerName())
+            continue;
+        // Links are removed, never followed.
+        const bool removed = entry.isDir() && !entry.isSymLink()
+                                 ? QDir(entry.absoluteFilePath()).removeRecursively()
+                                 : dir.remove(entry.fileName());
+        complete = complete && removed;
+    }
+    if (!complete)
+        return false;
+    return dir.remove(markerName()) && dir.rmdir(dir.absolutePath());
 }
 
 int CachePath::firstCachedItem(const QStringList& files, const QString& cachePath)

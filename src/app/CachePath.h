@@ -50,8 +50,20 @@ QString defaultPath();
 // documents with it.
 bool isRemovable(const QString& folder);
 
-// Removes the folder recursively when isRemovable() allows it and it
-// exists. True when the folder is gone afterwards.
+// The file the program leaves in a cache folder it created itself.
+QString markerName();
+// Creates the folder (with missing parents) for cached scans. A folder that
+// did not exist yet gets the marker, which is what later allows removing
+// it; an existing folder is used as it is. A base-layer result code.
+int makeFolder(const QString& folder);
+// The program made this folder (its marker is there).
+bool isProgramMade(const QString& folder);
+
+// Removes the folder recursively when isRemovable() allows it and the
+// program made it, so a folder of the operator's own that merely ends in
+// "Cache" is never emptied. The marker goes last: after a partial failure
+// the folder can still be cleared later. True when the folder is gone
+// afterwards (or never existed); false when refused or incomplete.
 bool removeFolder(const QString& folder);
 
 // The first of files that lies in the cache folder (an unsaved scan), or -1.

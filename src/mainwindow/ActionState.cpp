@@ -54,7 +54,10 @@ void imageRules(const ActionStateInput& in, bool idle, ActionStateOutput& out)
 void deviceAndUserRules(const ActionStateInput& in, bool idle, ActionStateOutput& out)
 {
     setAll(out, {"act_signIn"}, !in.signedIn);
-    setAll(out, {"act_signOut", "act_log", "act_clrCache", "act_consume"}, in.signedIn);
+    // Changing the password needs the administrator signed in; a command
+    // that is enabled but does nothing would look broken.
+    setAll(out, {"act_signOut", "act_passwordChange", "act_log", "act_clrCache", "act_consume"},
+           in.signedIn);
     setAll(out,
            {"act_scannerSettings", "act_acquire", "act_acquireSingle", "act_acquireInto",
             ActionState::scanIntoToolAction(), "act_insertFromScanner"},

@@ -2,7 +2,6 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "AdminPassword.h"
 #include "ConfigStore.h"
 #include "OcrHandOff.h"
 #include "ScanPageSink.h"
@@ -39,7 +38,6 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
     ui->act_consume->setVisible(false);
 
     m_statusBar->setStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);
-    m_adminPassword = AdminPassword::load();
     readSavingSettings();
     buildSideBarButton();
     wireScanning();

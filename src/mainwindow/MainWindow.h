@@ -171,8 +171,26 @@ private slots:
     void on_act_insertFromScanner_triggered();
     void on_act_acquireInto_triggered();
 
+    // Administration: the administrator account, the cache, the logs and
+    // the scanner's maintenance (MainWindowAdmin.cpp, MainWindowCache.cpp,
+    // MainWindowLogs.cpp).
+    void on_act_signIn_triggered();
+    void on_act_signOut_triggered();
+    void on_act_passwordChange_triggered();
+    void on_act_clrCache_triggered();
+    void on_act_log_triggered();
+    void on_act_device_log_triggered();
+    void on_act_driver_log_triggered();
+    void on_act_clearRoller_triggered();
+
 private:
     friend class TestMainWindow;
+    friend class TestMainWindowAdmin;
+
+    // Administration: closes the pages of a cleared cache; opens an
+    // exported scanner log.
+    void on_clearCache();
+    void showScannerLog(QString (DeviceUser::*exportLog)());
 
     // Construction steps, in the order the constructor runs them.
     void applyWindowLook();
@@ -278,7 +296,8 @@ private:
     QString m_language;
     std::unique_ptr<ServiceLibrary> m_service;
 
-    QString m_adminPassword;
+    // The administrator password itself is never held: AdminPassword checks
+    // what is typed against the stored hash.
     bool m_signedIn = false;
 
     DeviceUserMgr* m_deviceMgr = nullptr;

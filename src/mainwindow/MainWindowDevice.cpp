@@ -20,7 +20,9 @@
 // the window shows at once and the device joins when it is found.
 void MainWindow::createDeviceManager()
 {
-    m_deviceMgr = new DeviceUserMgr(m_adminPassword, this);
+    // Devices get no password: the driver is signed in only when the
+    // administrator signs in, with the password typed then.
+    m_deviceMgr = new DeviceUserMgr(QString(), this);
     connect(m_deviceMgr, &DeviceUserMgr::defaultDeviceOpened, this,
             &MainWindow::on_defaultDeviceOpened);
     m_awaitingDefaultDevice = true;

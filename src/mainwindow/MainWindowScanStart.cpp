@@ -94,6 +94,11 @@ bool MainWindow::beginBatchScan(const AquireIntoParam& param, bool checkDisk)
 
 bool MainWindow::probeFolder(const QString& folder, bool cache)
 {
+    // The cache folder is made here, marked as the program's own, before
+    // the probe would create it unmarked; only a marked folder is ever
+    // removed with its contents.
+    if (cache)
+        CachePath::makeFolder(folder);
     if (ScanStartRules::probeFolder(folder))
         return true;
     const QString text = cache ? tr("cache path folder limit:%1").arg(folder)

@@ -83,6 +83,7 @@ const QStringList kRuledActions{"act_open",
                                 "menu_Rotate",
                                 "act_signIn",
                                 "act_signOut",
+                                "act_passwordChange",
                                 "act_log",
                                 "act_clrCache",
                                 "act_consume",
@@ -227,7 +228,8 @@ void TestActionState::rule_data()
     row("nothing", {"menu_Rotate"}, S(), false);
     row("scanning", {"menu_Rotate"}, shown().scanning(), false);
 
-    const QStringList admin{"act_signOut", "act_log", "act_clrCache", "act_consume"};
+    const QStringList admin{"act_signOut", "act_passwordChange", "act_log", "act_clrCache",
+                            "act_consume"};
     row("signed out", {"act_signIn"}, S(), true);
     row("signed in", {"act_signIn"}, S().signedIn(), false);
     row("signed in", admin, S().signedIn(), true);

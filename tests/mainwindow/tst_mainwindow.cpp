@@ -1,5 +1,6 @@
 // The main window as the operator meets it: menus, tool bar, dock, status bar,
 // translations, action states at start, closing and start-up housekeeping.
+#include "CachePath.h"
 #include "ConfigStore.h"
 #include "MainWindow.h"
 #include "ModalDialogAnswerer.h"
@@ -366,6 +367,7 @@ void TestMainWindow::closeAsks()
     QFETCH(bool, closed);
     const QString cache =
         m_dir.filePath(QStringLiteral("ask%1/Cache/").arg(QTest::currentDataTag()));
+    QCOMPARE(CachePath::makeFolder(cache), 0);
     QVERIFY(QDir().mkpath(cache + "sub"));
     setCache(cache);
     MainWindow w("english");
@@ -403,7 +405,7 @@ void TestMainWindow::closeWithUnsavedScanAsksStrongly()
 void TestMainWindow::closeWithoutAskingRemovesCache()
 {
     const QString cache = m_dir.filePath("quiet/Cache/");
-    QVERIFY(QDir().mkpath(cache));
+    QCOMPARE(CachePath::makeFolder(cache), 0);
     setCache(cache);
     MainWindow w("english");
     w.show();

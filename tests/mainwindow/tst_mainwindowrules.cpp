@@ -124,13 +124,20 @@ void TestMainWindowRules::removeFolderHonoursTheGuard()
 {
     QTemporaryDir dir;
     QDir root(dir.path());
+    QCOMPARE(CachePath::makeFolder(dir.filePath("Scans/Cache/")), 0);
+    QCOMPARE(CachePath::makeFolder(dir.filePath("Scans/Kept/")), 0);
     QVERIFY(root.mkpath("Scans/Cache/sub"));
     QVERIFY(root.mkpath("Scans/Kept/sub"));
+    QVERIFY(root.mkpath("Own/Cache/sub"));
+    makeFile(dir.filePath("Own/Cache/sub/page.jpg"), QDateTime::currentDateTime());
     makeFile(dir.filePath("Scans/Cache/sub/page.jpg"), QDateTime::currentDateTime());
     makeFile(dir.filePath("Scans/Kept/sub/page.jpg"), QDateTime::currentDateTime());
 
     QVERIFY(!CachePath::removeFolder(dir.filePath("Scans/Kept/")));
     QVERIFY(QFile::exists(dir.filePath("Scans/Kept/sub/page.jpg")));
+    // Named right, but the operator's own folder: the program did not make it.
+    QVERIFY(!CachePath::removeFolder(dir.filePath("Own/Cache/")));
+    QVERIFY(QFile::exists(dir.filePath("Own/Cache/sub/page.jpg")));
     QVERIFY(CachePath::removeFolder(dir.filePath("Scans/Cache/")));
     QVERIFY(!QFileInfo::exists(dir.filePath("Scans/Cache")));
     QVERIFY(CachePath::removeFolder(dir.filePath("Scans/Cache/")));

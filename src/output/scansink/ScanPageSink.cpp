@@ -1,4 +1,5 @@
 #include "ScanPageSink.h"
+#include "CachePath.h"
 
 #include "FilePlacement.h"
 #include "SaveInfoRule.h"
@@ -423,7 +424,10 @@ void ScanPageSink::fileReady(const QString& file)
 int ScanPageSink::prepareFolder(const QString& folder)
 {
     errno = 0;
-    const int rc = XMBase_CreateDir(local8(folder).constData());
+    // A cache folder removed while the scan runs comes back marked as the
+    // program's own, so closing may remove it again.
+    const int rc = folder == m_cacheFolder ? CachePath::makeFolder(folder)
+                                           : XMBase_CreateDir(local8(folder).constData());
     if (rc != XM_OK)
         return rc;
     if (!m_sweptFolders.contains(folder)) {

@@ -2,6 +2,7 @@
 // files of a scheme (names, odd/even pages, blank-separated batches, colour
 // folders, multi-page files), and pages that cannot be written: reported,
 // counted, and on a full disk a request to stop the scan.
+#include "CachePath.h"
 #include "FilePlacement.h"
 #include "ImageFixtures.h"
 #include "Peers.h"
@@ -191,7 +192,11 @@ void TestScanPageSink::listScanWritesCacheFiles()
     QVERIFY2(uuidName.match(second.file).hasMatch() && second.file.endsWith(".bmp"),
              qPrintable(second.file));
     QVERIFY(first.file.startsWith(cache + '/'));
-    QCOMPARE(filesIn(cache).size(), 2); // nothing hidden left beside them
+    // Nothing hidden left beside them but the mark of a cache folder the
+    // program made (which is what allows removing it).
+    QStringList left = filesIn(cache);
+    QVERIFY(left.removeOne(CachePath::markerName()));
+    QCOMPARE(left.size(), 2);
 
     // Written at quality 100: the page comes back nearly unchanged.
     XMImage loaded = nullptr;
