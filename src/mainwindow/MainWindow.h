@@ -171,6 +171,15 @@ private slots:
     void on_act_insertFromScanner_triggered();
     void on_act_acquireInto_triggered();
 
+    // Rotation and image information (MainWindowRotate.cpp,
+    // MainWindowImageInfo.cpp).
+    void on_act_90Left_triggered();
+    void on_act_90Right_triggered();
+    void on_act_180_triggered();
+    void on_act_multiRotate_triggered();
+    void on_dialog_multirotate_refreshImgFile(const QString& fileName);
+    void on_act_imageInfo_triggered();
+
 private:
     friend class TestMainWindow;
 
@@ -264,6 +273,9 @@ private:
     bool askToContinue(int lostPages);
     void loadSchemeBox(bool reload);
     void fillSchemeBox();
+
+    // Rotation (MainWindowRotate.cpp): rotation is a PageTurn value.
+    void quickRotate(int rotation);
 
     // Full screen (MainWindowViewCommands.cpp).
     void exitFullScreen();
