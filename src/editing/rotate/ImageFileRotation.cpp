@@ -42,10 +42,12 @@ bool turnLosslessly(const QString& path, PageTurn turn, int* code)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray data = file.readAll();
+    std::vector<uint8_t> data(size_t(file.size()));
+    if (file.read(reinterpret_cast<char*>(data.data()), file.size()) != file.size())
+        return false;
     file.close();
     std::vector<uint8_t> turned;
-    if (!jpeglossless::turn(std::vector<uint8_t>(data.begin(), data.end()), turn, &turned))
+    if (!jpeglossless::turn(data, turn, &turned))
         return false;
     imgfmt::writer::AtomicFile out;
     const QByteArray local = path.toLocal8Bit();
@@ -55,6 +57,28 @@ bool turnLosslessly(const QString& path, PageTurn turn, int* code)
     if (*code == XM_OK)
         *code = out.commit();
     return true;
+}
+
+// Opens the file afresh: the look at its format closed its reader first, so
+// no reader is open while the file is replaced.
+FileRotation turnByDecoding(const QByteArray& local, PageTurn turn)
+{
+    XMImgReader raw = nullptr;
+    if (const int rc = XMImgFmt_OpenImageReader(local.constData(), 0, &raw); rc != XM_OK)
+        return failed(rc);
+    ReaderPtr reader(raw);
+    XMImage page = nullptr;
+    if (const int rc = XMImgFmt_LoadImageFromReader(raw, 0, nullptr, 0, 1, &page); rc != XM_OK)
+        return failed(rc);
+    xm::ImagePtr loaded(page);
+    reader.reset();
+    xm::ImagePtr turned;
+    if (const int rc = turnedImage(page, turn, &turned); rc != XM_OK)
+        return failed(rc);
+    loaded.reset();
+    if (const int rc = XMImgFmt_SaveImage(turned.get(), 0, nullptr, local.constData()); rc != XM_OK)
+        return failed(rc);
+    return FileRotation{FileRotation::Turned, XM_OK};
 }
 
 } // namespace
@@ -72,21 +96,11 @@ FileRotation rotateImageFile(const QString& path, PageTurn turn)
     XMImgFmtPageInfo info{};
     if (const int rc = XMImgFmt_LoadImageFromReader(raw, 0, &info, 0, 0, nullptr); rc != XM_OK)
         return failed(rc);
+    reader.reset();
     if (info.format == XM_FMT_JPEG) {
         int code = XM_OK;
         if (turnLosslessly(path, turn, &code))
             return code == XM_OK ? FileRotation{FileRotation::TurnedLossless, XM_OK} : failed(code);
     }
-    XMImage page = nullptr;
-    if (const int rc = XMImgFmt_LoadImageFromReader(raw, 0, &info, 0, 1, &page); rc != XM_OK)
-        return failed(rc);
-    xm::ImagePtr loaded(page);
-    reader.reset();
-    xm::ImagePtr turned;
-    if (const int rc = turnedImage(page, turn, &turned); rc != XM_OK)
-        return failed(rc);
-    loaded.reset();
-    if (const int rc = XMImgFmt_SaveImage(turned.get(), 0, nullptr, local.constData()); rc != XM_OK)
-        return failed(rc);
-    return FileRotation{FileRotation::Turned, XM_OK};
+    return turnByDecoding(local, turn);
 }
