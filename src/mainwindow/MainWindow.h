@@ -183,6 +183,15 @@ private slots:
     void on_act_driver_log_triggered();
     void on_act_clearRoller_triggered();
 
+    // Rotation and image information (MainWindowRotate.cpp,
+    // MainWindowImageInfo.cpp).
+    void on_act_90Left_triggered();
+    void on_act_90Right_triggered();
+    void on_act_180_triggered();
+    void on_act_multiRotate_triggered();
+    void on_dialog_multirotate_refreshImgFile(const QString& fileName);
+    void on_act_imageInfo_triggered();
+
 private:
     friend class TestMainWindow;
     friend class TestMainWindowAdmin;
@@ -282,6 +291,9 @@ private:
     bool askToContinue(int lostPages);
     void loadSchemeBox(bool reload);
     void fillSchemeBox();
+
+    // Rotation (MainWindowRotate.cpp): rotation is a PageTurn value.
+    void quickRotate(int rotation);
 
     // Full screen (MainWindowViewCommands.cpp).
     void exitFullScreen();
