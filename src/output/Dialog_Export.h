@@ -60,6 +60,9 @@ public slots:
     void on_radio_nominatedPages_toggled(bool checked);
     void on_lineEdit_nominatePages_textChanged(QString text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void prepareFileDialog();
     void installNameField();
@@ -74,6 +77,7 @@ private:
     QString m_dir, m_name, m_suffix;
     std::vector<int> m_pageList;
     int m_filterIndex = 0;
+    bool m_typing = false;
 };
 
 #endif

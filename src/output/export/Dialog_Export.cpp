@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QRegExpValidator>
 #include <QStandardPaths>
@@ -101,7 +102,22 @@ void Dialog_Export::installNameField()
     connect(field, &QLineEdit::returnPressed, this, &Dialog_Export::on_file_dialog_returnPressed);
     connect(ui->fileDialog, &QFileDialog::currentChanged, this,
             &Dialog_Export::on_file_dialog_textChanged);
+    field->installEventFilter(this);
     field->setFocus();
+}
+
+// Return in the name field saves once: the key stops here instead of also
+// reaching the file dialog, whose default button would save a second time.
+bool Dialog_Export::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_newEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            on_file_dialog_returnPressed();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QLineEdit* Dialog_Export::nameField() const
@@ -162,6 +178,10 @@ void Dialog_Export::on_file_dialog_textChanged(QString path)
         return;
     QString text;
     if (sender() == ui->fileDialog) {
+        // The file dialog follows what is typed (it selects a listed file of
+        // that name); that echo must not rewrite the typing.
+        if (m_typing)
+            return;
         // A file was picked in the list: its name goes into the typed field
         // (without echoing back into the file dialog, which already has it).
         text = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -169,8 +189,10 @@ void Dialog_Export::on_file_dialog_textChanged(QString path)
         m_newEdit->setText(text);
     } else {
         text = path;
+        m_typing = true;
         m_listView->clearSelection();
         m_oldEdit->setText(text.isEmpty() ? text : ExportNaming::nameWithSuffix(text, m_suffix));
+        m_typing = false;
     }
     m_saveButton->setEnabled(!text.isEmpty());
 }
