@@ -9,6 +9,7 @@
 #ifndef TALOMA_CUSTOMFILEDLG_H
 #define TALOMA_CUSTOMFILEDLG_H
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLayout>
@@ -60,7 +61,10 @@ protected:
 private:
     static QPushButton* findSaveButton(QFileDialog* dialog)
     {
-        const QString save = QFileDialog::tr("&Save");
+        // The button's text as Qt's own translation gives it (not one of
+        // ours, so it is passed as a variable the translation tools skip).
+        static const char* const kSaveText = "&Save";
+        const QString save = QCoreApplication::translate("QFileDialog", kSaveText);
         for (QPushButton* button : dialog->findChildren<QPushButton*>())
             if (button->text() == save)
                 return button;
