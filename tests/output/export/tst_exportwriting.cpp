@@ -142,6 +142,8 @@ private slots:
     void tooLongNameIsRefused();
     void searchableExports_data();
     void searchableExports();
+    void stoppedSearchableExportKeepsItsPages();
+    void recognitionKeepsPageOrder();
     void progressDialogReports_data();
     void progressDialogReports();
 
@@ -313,6 +315,7 @@ void TestExportWriting::searchableExports_data()
     QTest::newRow("a searchable PDF per page")
         << ".pdf" << false << QStringList{"base001.pdf", "base002.pdf", "base003.pdf"};
     QTest::newRow("one searchable OFD") << ".ofd" << true << QStringList{"base.ofd"};
+    QTest::newRow("one RTF") << ".rtf" << true << QStringList{"base.rtf"};
 }
 
 void TestExportWriting::searchableExports()
@@ -345,7 +348,13 @@ void TestExportWriting::searchableExports()
     QString text;
     for (const QString& name : expected) {
         const QString file = dir + "/out/" + name;
-        text += suffix == ".pdf" ? OcrTest::pdfText(file) : OcrTest::ofdText(file);
+        if (suffix == ".rtf") {
+            QFile rtf(file);
+            QVERIFY(rtf.open(QIODevice::ReadOnly));
+            text += OcrTest::rtfToText(rtf.readAll());
+        } else {
+            text += suffix == ".pdf" ? OcrTest::pdfText(file) : OcrTest::ofdText(file);
+        }
         if (suffix == ".pdf")
             QCOMPARE(pdfPages(file), multi ? 3 : 1);
     }
@@ -355,6 +364,43 @@ void TestExportWriting::searchableExports()
         QVERIFY2(at > last, qPrintable(word + " not in order in: " + text));
         last = at;
     }
+}
+
+void TestExportWriting::stoppedSearchableExportKeepsItsPages()
+{
+    REQUIRE_PEER("pdftotext");
+    OcrTest::setOcrLanguages("eng");
+    const QString dir = m_tmp.path() + "/ocr-stopped";
+    QDir().mkpath(dir + "/out");
+    ExportRequest r = request(dir + "/out", ".pdf", true, sources(dir, 3));
+    r.ocr = true;
+    ExportWorker worker(r);
+    QCOMPARE(worker.run(stopAfterPages(1)), int(XM_OK));
+    QVERIFY(worker.stopped());
+    QCOMPARE(worker.filesWritten(), 1);
+    QCOMPARE(pdfPages(dir + "/out/base.pdf"), 1);
+}
+
+// A small page queued after a large one is recognised first; the large one
+// still comes out first.
+void TestExportWriting::recognitionKeepsPageOrder()
+{
+    OcrTest::setOcrLanguages("eng");
+    OcrPipeline pipeline("eng", 2);
+    xm::ImagePtr large = OcrTest::toImage(OcrTest::englishPage(), 4);
+    xm::ImagePtr small = Fixtures::makeImage(2, 64, 48);
+    const XMImage first = large.get(), second = small.get();
+    pipeline.submit(std::move(large));
+    pipeline.submit(std::move(small));
+    QCOMPARE(pipeline.inFlight(), 2);
+    OcrPipeline::Result a = pipeline.takeNext();
+    OcrPipeline::Result b = pipeline.takeNext();
+    QCOMPARE(a.rc, int(XM_OK));
+    QCOMPARE(b.rc, int(XM_OK));
+    QCOMPARE(a.image.get(), first);
+    QCOMPARE(b.image.get(), second);
+    QVERIFY(!a.page.paragraphs.empty());
+    QCOMPARE(pipeline.inFlight(), 0);
 }
 
 void TestExportWriting::progressDialogReports_data()
