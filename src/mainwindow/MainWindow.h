@@ -143,6 +143,9 @@ private slots:
     void on_act_nextPage_triggered();
     void on_act_previousPage_triggered();
 
+    // Export (MainWindowExport.cpp).
+    void on_act_Export_triggered();
+
     // Saving.
     void on_act_save_triggered();
     void on_act_saveAs_triggered();
