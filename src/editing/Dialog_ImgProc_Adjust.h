@@ -47,10 +47,13 @@ signals:
     // copies it.
     void applyToImage(XMImage img);
 
-private slots:
+private:
+    // Connected to the base widget in code (no object carries these names).
     void on_brightness_change(int brightness);
     void on_contrast_change(int contrast);
     void on_gamma_change(double gamma);
+
+private slots:
     void on_cbtn_preview_toggled(bool checked);
     void on_cbtn_applyImg_toggled(bool checked);
     void on_buttonBox_clicked(QAbstractButton* button);
