@@ -9,11 +9,14 @@
 
 void MainWindow::on_act_autoCrop_triggered()
 {
-    const XMImage image = shownImage();
-    if (!image)
+    if (!shownImage())
         return;
     Dialog_ImgProc_AutoCrop dialog(this);
     if (dialog.exec() != QDialog::Accepted || !dialog.options().anyCorrection())
+        return;
+    // Taken afresh: the viewer may have been given another page meanwhile.
+    const XMImage image = shownImage();
+    if (!image)
         return;
     xm::ImagePtr cropped;
     const int rc = ImageEdits::autoCrop(image, dialog.options(), &cropped);

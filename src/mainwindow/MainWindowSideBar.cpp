@@ -94,8 +94,11 @@ void MainWindow::on_dialog_sideBar_finish(bool ok)
         if (rc == XM_OK) {
             commitEditedPage(adjusted.get());
         } else {
+            // The page as it was; the controls keep their values for another
+            // try.
             reportEditFailure(tr("Adjustment failed: "), rc);
-            giveSideBarPage(m_sideBar->heldImage() ? m_sideBar->heldImage() : nullptr);
+            m_view->setImage(m_sideBar->heldImage());
+            m_sideBar->enableOk(false);
         }
     } else if (wasPending && m_sideBar->heldImage()) {
         m_view->setImage(m_sideBar->heldImage());

@@ -307,6 +307,9 @@ void TestEditingDialogs::sideBarNewPageEmitsNothing()
     QCOMPARE(applied.count(), 0);
     QCOMPARE(bar.adjustment(), ColorAdjustment());
     QVERIFY(Fixtures::samePixels(bar.heldImage(), next.get()));
+    // Its own page given back (as after a failed confirmation) stays whole.
+    bar.setImage(bar.heldImage());
+    QVERIFY(Fixtures::samePixels(bar.heldImage(), next.get()));
     bar.setImage(nullptr);
     QVERIFY(!bar.heldImage());
 }

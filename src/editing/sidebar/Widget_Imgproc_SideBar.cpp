@@ -19,11 +19,13 @@ Widget_Imgproc_SideBar::~Widget_Imgproc_SideBar()
 
 void Widget_Imgproc_SideBar::setImage(XMImage image)
 {
-    m_held.reset();
-    m_preview.reset();
+    // Cloned before the old copy goes, so the held image may be given back.
     XMImage raw = nullptr;
-    if (image && XMBase_CloneImage(image, 0, 1, &raw) == XM_OK) {
-        m_held.reset(raw);
+    if (!image || XMBase_CloneImage(image, 0, 1, &raw) != XM_OK)
+        raw = nullptr;
+    m_held.reset(raw);
+    m_preview.reset();
+    if (raw) {
         // Without a preview copy the full page serves, only slower.
         if (ImageEdits::previewCopy(raw, ImageEdits::previewBound(), &m_preview) != XM_OK)
             m_preview.reset();
