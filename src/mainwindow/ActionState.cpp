@@ -41,12 +41,18 @@ void pageRules(const ActionStateInput& in, bool idle, ActionStateOutput& out)
 
 void imageRules(const ActionStateInput& in, bool idle, ActionStateOutput& out)
 {
-    setAll(out, {"act_save"}, in.hasImage && in.currentIndex != -1 && in.pageCount == 1 && idle);
+    // While a side-bar result is pending the viewer shows a screen-sized
+    // preview, so nothing may save or edit the page until it is confirmed
+    // or cancelled.
+    const bool settled = in.hasImage && !in.sideBarPending;
+    setAll(out, {"act_save"}, settled && in.currentIndex != -1 && in.pageCount == 1 && idle);
     setAll(out,
-           {"act_saveAs", "act_imageEdit", "act_zoomIn", "act_zoomOut", "act_fitWindowSize",
-            "act_fitWindowWidth", "act_realSize", "menu_Auto_Image_Size", "act_90Left",
-            "act_90Right", "act_180", "act_autoCrop"},
+           {"act_zoomIn", "act_zoomOut", "act_fitWindowSize", "act_fitWindowWidth", "act_realSize",
+            "menu_Auto_Image_Size"},
            in.hasImage);
+    setAll(out,
+           {"act_saveAs", "act_imageEdit", "act_90Left", "act_90Right", "act_180", "act_autoCrop"},
+           settled);
     setAll(out, {"act_adjust"}, in.hasImage && !in.sideBarPending);
     out.sideBarVisible = in.hasImage;
 }

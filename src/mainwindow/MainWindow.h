@@ -195,7 +195,27 @@ private slots:
     void on_dialog_multirotate_refreshImgFile(const QString& fileName);
     void on_act_imageInfo_triggered();
 
+    // Colour adjustment, the adjustment side bar and auto crop
+    // (MainWindowAdjust.cpp, MainWindowSideBar.cpp, MainWindowAutoCrop.cpp).
+    void on_act_adjust_triggered();
+    void on_act_autoCrop_triggered();
+
 private:
+    // Colour adjustment, the adjustment side bar and auto crop: connected in
+    // code, not by name.
+    void on_dialog_adjust_applyToImage(XMImage img);
+    void on_m_pbtn_push_clicked();
+    void on_dialog_sideBar_applyToImage(XMImage img, int brightness, int contrast, double gamma,
+                                        bool enhanceText);
+    void on_dialog_sideBar_finish(bool ok);
+    void buildSideBar();
+    void giveSideBarPage(XMImage image);
+    void commitEditedPage(XMImage image);
+    void reportEditFailure(const QString& what, int code);
+    class QPropertyAnimation* m_sideBarAnimation = nullptr;
+    class QPropertyAnimation* m_pushAnimation = nullptr;
+    bool m_sideBarShown = false;
+
     friend class TestMainWindow;
     friend class TestMainWindowAdmin;
 
@@ -349,9 +369,8 @@ private:
         std::function<int()> change;
     };
     std::vector<PendingListChange> m_pendingListChanges;
-    // The adjustment side bar the push button slides in; none until the
-    // adjustment commands provide it, and the button stays hidden till then.
-    QWidget* m_sideBar = nullptr;
+    // The adjustment side bar the push button slides in.
+    class Widget_Imgproc_SideBar* m_sideBar = nullptr;
     void placeSideBar();
     XMLineEdit* m_pageNumEdit = nullptr;
     QAction* m_pageNumAction = nullptr;

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "Widget_Imgproc_SideBar.h"
 #include "XMBase.h"
 #include "XMImgThumb.h"
 #include "XMImgView.h"
@@ -55,6 +56,8 @@ void MainWindow::applyActionState(const ActionStateOutput& state)
     m_pageNumEdit->setText(state.pageNumberText);
     m_pageNumAction->setVisible(state.pageNumberVisible);
     m_pbtn_push->setVisible(state.sideBarVisible && m_sideBar);
+    if (m_sideBar)
+        m_sideBar->setVisible(state.sideBarVisible);
 }
 
 XMImage MainWindow::shownImage() const

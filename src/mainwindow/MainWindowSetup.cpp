@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "Widget_Imgproc_SideBar.h"
 #include "Widget_StatusBar.h"
 #include "XMImgThumb.h"
 #include "XMImgView.h"
@@ -140,6 +141,7 @@ void MainWindow::buildSideBarButton()
     m_pbtn_push->setObjectName(QStringLiteral("m_pbtn_push"));
     m_pbtn_push->setGeometry(0, 0, 25, 50);
     m_pbtn_push->hide();
+    buildSideBar();
     placeSideBar();
 }
 
@@ -149,14 +151,19 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     placeSideBar();
 }
 
-// Without animation: the side bar just outside the right edge and the push
-// button against it, both centred vertically.
+// Without animation: the side bar just outside the right edge (or, when shown,
+// against it) and the push button against the side bar, both centred
+// vertically.
 void MainWindow::placeSideBar()
 {
     if (!m_pbtn_push)
         return; // a resize during construction
     const QSize button = m_pbtn_push->size();
     m_pbtn_push->move(width() - button.width(), height() / 2 - button.height() / 2);
-    if (m_sideBar)
-        m_sideBar->move(width(), height() / 2 - m_sideBar->height() / 2);
+    if (!m_sideBar)
+        return;
+    const int sideBarX = m_sideBarShown ? width() - m_sideBar->width() : width();
+    m_sideBar->move(sideBarX, height() / 2 - m_sideBar->height() / 2);
+    if (m_sideBarShown)
+        m_pbtn_push->move(sideBarX - button.width(), m_pbtn_push->y());
 }

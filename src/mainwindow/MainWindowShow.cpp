@@ -92,6 +92,7 @@ void MainWindow::clearShownPage()
     m_pageCount = 0;
     m_currPage = -1;
     m_view->clearImage();
+    giveSideBarPage(nullptr);
     m_statusBar->setMousePos(0, 0);
     m_modified = false;
 }
@@ -135,9 +136,10 @@ void MainWindow::showCurrentPage()
     xm::ImagePtr image = PageFiles::loadPage(m_currFileName, m_currPage);
     if (image) {
         m_view->setImage(image.get());
-        m_sideBarPending = false;
+        giveSideBarPage(image.get());
     } else {
         m_view->clearImage();
+        giveSideBarPage(nullptr);
         m_statusBar->setMousePos(0, 0);
     }
     m_modified = false;

@@ -160,6 +160,14 @@ void TestActionState::rule_data()
 
     row("image", {"act_adjust"}, S().image(), true);
     row("side bar pending", {"act_adjust"}, S().image().pending(), false);
+    // The viewer shows a side-bar preview: nothing may save or edit it, the
+    // view commands and the side bar itself stay.
+    row("side bar pending",
+        {"act_save", "act_saveAs", "act_imageEdit", "act_90Left", "act_90Right", "act_180",
+         "act_autoCrop"},
+        S().image().items(1).current(0).pages(1, 0).pending(), false);
+    row("side bar pending", {"act_zoomIn", "act_fitWindowSize", "act_realSize", "sideBar"},
+        S().image().items(1).current(0).pages(1, 0).pending(), true);
     row("no image", {"act_adjust"}, S(), false);
 
     const QStringList anyItem{"act_Export", "act_closeAll", "act_sortPages", "act_multiRotate"};

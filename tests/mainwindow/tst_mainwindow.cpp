@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "ModalDialogAnswerer.h"
 #include "TestMain.h"
+#include "Widget_Imgproc_SideBar.h"
 #include "Widget_StatusBar.h"
 #include "XMBase.h"
 #include "XMImgThumb.h"
@@ -245,9 +246,9 @@ void TestMainWindow::refreshAppliesPageField()
     w.m_scanning = false;
 }
 
-// The push button slides the adjustment side bar in; without a side bar it
-// stays hidden even with a page shown, and it always sits against the right
-// edge, centred vertically.
+// The push button slides the adjustment side bar in; it shows with a page,
+// and while the side bar is hidden it sits against the right edge, centred
+// vertically, with the side bar just outside.
 void TestMainWindow::sideBarButtonKeepsToTheRightEdge()
 {
     const QString file = m_dir.filePath("sidebar.png");
@@ -258,13 +259,16 @@ void TestMainWindow::sideBarButtonKeepsToTheRightEdge()
     w.show();
     QCOMPARE(w.m_thumb->addItems({file}, true), 0);
     QCOMPARE(w.currentFileName(), file);
-    QVERIFY(!w.m_pbtn_push->isVisible());
+    QVERIFY(w.m_pbtn_push->isVisible());
     for (const QSize size : {QSize(800, 600), QSize(1000, 700)}) {
         w.resize(size);
         QTRY_COMPARE(w.size(), size);
         QCOMPARE(w.m_pbtn_push->geometry(),
                  QRect(size.width() - 25, size.height() / 2 - 25, 25, 50));
+        QCOMPARE(w.m_sideBar->x(), size.width());
     }
+    QCOMPARE(w.m_thumb->removeAllItems(0), 0);
+    QTRY_VERIFY(!w.m_pbtn_push->isVisible());
 }
 
 void TestMainWindow::autoSaveSettingIsRead()
