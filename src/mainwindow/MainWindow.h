@@ -171,6 +171,9 @@ private slots:
     void on_act_insertFromScanner_triggered();
     void on_act_acquireInto_triggered();
 
+    // The annotation editor (MainWindowImageEdit.cpp).
+    void on_act_imageEdit_triggered();
+
 private:
     friend class TestMainWindow;
 
