@@ -200,6 +200,9 @@ private slots:
     void on_act_adjust_triggered();
     void on_act_autoCrop_triggered();
 
+    // The annotation editor (MainWindowImageEdit.cpp).
+    void on_act_imageEdit_triggered();
+
 private:
     // Colour adjustment, the adjustment side bar and auto crop: connected in
     // code, not by name.
