@@ -363,6 +363,148 @@
         </message>
     </context>
     <context>
+        <name>Dialog_Export</name>
+        <message>
+            <source>Export</source>
+            <translation>导出</translation>
+        </message>
+        <message>
+            <source>Page Range</source>
+            <translation>页面范围</translation>
+        </message>
+        <message>
+            <source>Chosen Pages</source>
+            <translation>选中页</translation>
+        </message>
+        <message>
+            <source>All Pages</source>
+            <translation>所有页</translation>
+        </message>
+        <message>
+            <source>Nominate Pages(example:1,3,6 or 3-6)</source>
+            <translation>指定页(例如:1,3,6 或 3-6)</translation>
+        </message>
+        <message>
+            <source>Page:</source>
+            <translation>页码:</translation>
+        </message>
+        <message>
+            <source>
+Input is not valid.
+Page range will be "Chosen Pages".
+</source>
+            <translation>
+输入无效。
+页面范围将为“选中页”。
+</translation>
+        </message>
+        <message>
+            <source>Save as multipages (TIFF/PDF/OFD/GIF/RTF)</source>
+            <translation>保存为多页文件 (TIFF/PDF/OFD/GIF/RTF)</translation>
+        </message>
+        <message>
+            <source>Ocr type:</source>
+            <translation>识别类型:</translation>
+        </message>
+        <message>
+            <source>Compression Option</source>
+            <translation>压缩选项</translation>
+        </message>
+        <message>
+            <source>Input is not valid.
+Page range will be 'Chosen Pages'.</source>
+            <translation>输入无效。
+页面范围将为“选中页”。</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>警告</translation>
+        </message>
+        <message>
+            <source>The file name is too long. Please choose a shorter name.</source>
+            <translation>文件名太长,请换一个较短的名称。</translation>
+        </message>
+        <message>
+            <source>JPG - JPEG / JFIF</source>
+            <translation>JPG - JPEG / JFIF</translation>
+        </message>
+        <message>
+            <source>BMP - Windows Bitmap</source>
+            <translation>BMP - Windows 位图</translation>
+        </message>
+        <message>
+            <source>PNG - Portable Network Graphics</source>
+            <translation>PNG - 便携式网络图形</translation>
+        </message>
+        <message>
+            <source>PPM - Portable PixMap</source>
+            <translation>PPM - 便携式像素图</translation>
+        </message>
+        <message>
+            <source>PGM - Portable GreyMap</source>
+            <translation>PGM - 便携式灰度图</translation>
+        </message>
+        <message>
+            <source>PBM - Portable BitMap</source>
+            <translation>PBM - 便携式位图</translation>
+        </message>
+        <message>
+            <source>TIF - TIFF Revision 6</source>
+            <translation>TIF - TIFF 第 6 版</translation>
+        </message>
+        <message>
+            <source>PDF - Portable Document Format</source>
+            <translation>PDF - 便携式文档格式</translation>
+        </message>
+        <message>
+            <source>OFD - Open Fixed-layout Document</source>
+            <translation>OFD - 开放版式文档</translation>
+        </message>
+        <message>
+            <source>GIF - Graphics Interchange Format</source>
+            <translation>GIF - 图形交换格式</translation>
+        </message>
+        <message>
+            <source>OCR-&gt;PDF - Portable Document Format</source>
+            <translation>OCR-&gt;PDF - 便携式文档格式</translation>
+        </message>
+        <message>
+            <source>OCR-&gt;OFD - Open Fixed-layout Document</source>
+            <translation>OCR-&gt;OFD - 开放版式文档</translation>
+        </message>
+        <message>
+            <source>OCR-&gt;RTF - Rich Text Format</source>
+            <translation>OCR-&gt;RTF - 富文本格式</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_ExportImageFile</name>
+        <message>
+            <source>Dialog</source>
+            <translation>对话框</translation>
+        </message>
+        <message>
+            <source>stop</source>
+            <translation>停止</translation>
+        </message>
+        <message>
+            <source>export failed: </source>
+            <translation>导出失败:</translation>
+        </message>
+        <message>
+            <source>export stopped: %1 of %2 files exported, %3 written</source>
+            <translation>导出已停止:已导出 %2 个文件中的 %1 个,写入 %3 个</translation>
+        </message>
+        <message>
+            <source>export succeed</source>
+            <translation>导出成功</translation>
+        </message>
+        <message>
+            <source>tip</source>
+            <translation>提示</translation>
+        </message>
+    </context>
+    <context>
         <name>Dialog_FullScreen</name>
         <message>
             <source>Full Screen</source>
@@ -387,6 +529,254 @@
         <message>
             <source>Right</source>
             <translation>Right</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_ImageEditor</name>
+        <message>
+            <source>Dialog_ImageEditor</source>
+            <translation>图像编辑</translation>
+        </message>
+        <message>
+            <source>Rect</source>
+            <translation>矩形</translation>
+        </message>
+        <message>
+            <source>rect</source>
+            <translation>矩形</translation>
+        </message>
+        <message>
+            <source>Ellipse</source>
+            <translation>椭圆</translation>
+        </message>
+        <message>
+            <source>ellipse</source>
+            <translation>椭圆</translation>
+        </message>
+        <message>
+            <source>Line</source>
+            <translation>直线</translation>
+        </message>
+        <message>
+            <source>line</source>
+            <translation>直线</translation>
+        </message>
+        <message>
+            <source>Pen</source>
+            <translation>画笔</translation>
+        </message>
+        <message>
+            <source>Arrow</source>
+            <translation>箭头</translation>
+        </message>
+        <message>
+            <source>arrow</source>
+            <translation>箭头</translation>
+        </message>
+        <message>
+            <source>Text</source>
+            <translation>文字</translation>
+        </message>
+        <message>
+            <source>text</source>
+            <translation>文字</translation>
+        </message>
+        <message>
+            <source>Color</source>
+            <translation>颜色</translation>
+        </message>
+        <message>
+            <source>color</source>
+            <translation>颜色</translation>
+        </message>
+        <message>
+            <source>LineWidth</source>
+            <translation>线宽</translation>
+        </message>
+        <message>
+            <source>TextSize</source>
+            <translation>字号</translation>
+        </message>
+        <message>
+            <source>Zoomin</source>
+            <translation>放大</translation>
+        </message>
+        <message>
+            <source>zoomin</source>
+            <translation>放大</translation>
+        </message>
+        <message>
+            <source>Fit</source>
+            <translation>适合窗口</translation>
+        </message>
+        <message>
+            <source>fit</source>
+            <translation>适合窗口</translation>
+        </message>
+        <message>
+            <source>1:1</source>
+            <translation>1:1</translation>
+        </message>
+        <message>
+            <source>100%</source>
+            <translation>100%</translation>
+        </message>
+        <message>
+            <source>Zoomout</source>
+            <translation>缩小</translation>
+        </message>
+        <message>
+            <source>zoomout</source>
+            <translation>缩小</translation>
+        </message>
+        <message>
+            <source>Undo</source>
+            <translation>撤销</translation>
+        </message>
+        <message>
+            <source>undo</source>
+            <translation>撤销</translation>
+        </message>
+        <message>
+            <source>Ctrl+Z</source>
+            <translation>Ctrl+Z</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>%1 pix</source>
+            <translation>%1 像素</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_ImageInfo</name>
+        <message>
+            <source>Image information</source>
+            <translation>图像信息</translation>
+        </message>
+        <message>
+            <source>ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>文件</translation>
+        </message>
+        <message>
+            <source>Image</source>
+            <translation>图像</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_ImgProc_Adjust</name>
+        <message>
+            <source>Adjust</source>
+            <translation>调整</translation>
+        </message>
+        <message>
+            <source>Show preview</source>
+            <translation>显示预览</translation>
+        </message>
+        <message>
+            <source>Before</source>
+            <translation>调整前</translation>
+        </message>
+        <message>
+            <source>After</source>
+            <translation>调整后</translation>
+        </message>
+        <message>
+            <source>Apply to image</source>
+            <translation>应用到图像</translation>
+        </message>
+        <message>
+            <source>ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>restore default</source>
+            <translation>恢复默认值</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_ImgProc_AutoCrop</name>
+        <message>
+            <source>Image crop</source>
+            <translation>图像裁切</translation>
+        </message>
+        <message>
+            <source>Auto crop</source>
+            <translation>自动裁切</translation>
+        </message>
+        <message>
+            <source>Auto correct skew</source>
+            <translation>自动纠偏</translation>
+        </message>
+        <message>
+            <source>Fill black frame type</source>
+            <translation>黑边填充方式</translation>
+        </message>
+        <message>
+            <source>Convex polygon</source>
+            <translation>凸多边形</translation>
+        </message>
+        <message>
+            <source>Concave polygon</source>
+            <translation>凹多边形</translation>
+        </message>
+        <message>
+            <source>Auto Color</source>
+            <translation>自动颜色</translation>
+        </message>
+        <message>
+            <source>Default Color</source>
+            <translation>默认颜色</translation>
+        </message>
+        <message>
+            <source>Advanced parameters</source>
+            <translation>高级参数</translation>
+        </message>
+        <message>
+            <source>Threshold</source>
+            <translation>阈值</translation>
+        </message>
+        <message>
+            <source>Anti background noise</source>
+            <translation>去背景噪声</translation>
+        </message>
+        <message>
+            <source>Edge indent</source>
+            <translation>边缘内缩</translation>
+        </message>
+        <message>
+            <source>ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>restore default</source>
+            <translation>恢复默认值</translation>
         </message>
     </context>
     <context>
@@ -565,6 +955,90 @@ Continue to clear?</source>
         <message>
             <source>target index: </source>
             <translation>目标位置：</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_MultiRotate</name>
+        <message>
+            <source>Multiple rotation</source>
+            <translation>多页旋转</translation>
+        </message>
+        <message>
+            <source>Rotation</source>
+            <translation>旋转</translation>
+        </message>
+        <message>
+            <source>90°</source>
+            <translation>90°</translation>
+        </message>
+        <message>
+            <source>180°</source>
+            <translation>180°</translation>
+        </message>
+        <message>
+            <source>-90°</source>
+            <translation>-90°</translation>
+        </message>
+        <message>
+            <source>Pages</source>
+            <translation>页面</translation>
+        </message>
+        <message>
+            <source>Current page</source>
+            <translation>当前页</translation>
+        </message>
+        <message>
+            <source>Selected pages</source>
+            <translation>选中页</translation>
+        </message>
+        <message>
+            <source>All odd pages</source>
+            <translation>所有奇数页</translation>
+        </message>
+        <message>
+            <source>All even pages</source>
+            <translation>所有偶数页</translation>
+        </message>
+        <message>
+            <source>All pages</source>
+            <translation>所有页</translation>
+        </message>
+        <message>
+            <source>Attentions:
+This operation will NOT rotate the files that may contain multiple pages, such as .pdf, .tif, etc.</source>
+            <translation>注意：
+此操作不会旋转可能包含多页的文件，例如 .pdf、.tif 等。</translation>
+        </message>
+        <message>
+            <source>ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_MultiRotateImageFile</name>
+        <message>
+            <source>Dialog</source>
+            <translation>正在旋转</translation>
+        </message>
+        <message>
+            <source>stop</source>
+            <translation>停止</translation>
+        </message>
+        <message>
+            <source>operation success</source>
+            <translation>操作成功</translation>
+        </message>
+        <message>
+            <source>multirotate operation failed: </source>
+            <translation>多页旋转失败：</translation>
+        </message>
+        <message>
+            <source>tip</source>
+            <translation>提示</translation>
         </message>
     </context>
     <context>
@@ -831,6 +1305,88 @@ Do you want to replace it?</source>
         <message>
             <source>Best</source>
             <translation>最佳</translation>
+        </message>
+    </context>
+    <context>
+        <name>GraphicsScene</name>
+        <message>
+            <source>SongTi</source>
+            <translation>宋体</translation>
+        </message>
+    </context>
+    <context>
+        <name>ImageInfoFacts</name>
+        <message>
+            <source>Mono</source>
+            <translation>黑白</translation>
+        </message>
+        <message>
+            <source>Gray</source>
+            <translation>灰度</translation>
+        </message>
+        <message>
+            <source>Color</source>
+            <translation>彩色</translation>
+        </message>
+        <message>
+            <source>Not supported</source>
+            <translation>不支持</translation>
+        </message>
+        <message>
+            <source>File name</source>
+            <translation>文件名</translation>
+        </message>
+        <message>
+            <source>File path</source>
+            <translation>文件路径</translation>
+        </message>
+        <message>
+            <source>File size</source>
+            <translation>文件大小</translation>
+        </message>
+        <message>
+            <source>Creation date/time</source>
+            <translation>创建日期/时间</translation>
+        </message>
+        <message>
+            <source>Modified date/time</source>
+            <translation>修改日期/时间</translation>
+        </message>
+        <message>
+            <source>Accessed date/time</source>
+            <translation>访问日期/时间</translation>
+        </message>
+        <message>
+            <source>Format</source>
+            <translation>格式</translation>
+        </message>
+        <message>
+            <source>Width</source>
+            <translation>宽度</translation>
+        </message>
+        <message>
+            <source>Height</source>
+            <translation>高度</translation>
+        </message>
+        <message>
+            <source>depth</source>
+            <translation>位深度</translation>
+        </message>
+        <message>
+            <source>Color model</source>
+            <translation>颜色模式</translation>
+        </message>
+        <message>
+            <source>DPI</source>
+            <translation>DPI</translation>
+        </message>
+        <message>
+            <source>Print size</source>
+            <translation>打印尺寸</translation>
+        </message>
+        <message>
+            <source>Frame</source>
+            <translation>帧</translation>
         </message>
     </context>
     <context>
@@ -1135,7 +1691,7 @@ Do you want to replace it?</source>
             <source>Device is Running!
 Please finish scanning first.</source>
             <translation>设备正在运行！
-请先完成扫描。</translation>
+请先停止扫描。</translation>
         </message>
         <message>
             <source>Question</source>
@@ -1399,6 +1955,26 @@ Do you want to clear?</source>
             <source>Roller scanned count reset failed.</source>
             <translation>滚轮扫描计数重置失败。</translation>
         </message>
+        <message>
+            <source>Adjustment failed: </source>
+            <translation>调整失败：</translation>
+        </message>
+        <message>
+            <source>Auto crop failed: </source>
+            <translation>自动裁切失败：</translation>
+        </message>
+        <message>
+            <source>Please select at least one picture before export</source>
+            <translation>导出前请至少选择一张图片</translation>
+        </message>
+        <message>
+            <source>rotate failed: </source>
+            <translation>旋转失败：</translation>
+        </message>
+        <message>
+            <source>The edited page could not be shown: </source>
+            <translation>无法显示编辑后的页面：</translation>
+        </message>
     </context>
     <context>
         <name>ResultText</name>
@@ -1619,6 +2195,56 @@ Do you want to clear?</source>
         <message>
             <source>Time each page takes to scan, for tests of cancelling.</source>
             <translation>每页扫描所需时间，用于测试取消。</translation>
+        </message>
+    </context>
+    <context>
+        <name>Widget_Imgproc_Base</name>
+        <message>
+            <source>Brightness</source>
+            <translation>亮度</translation>
+        </message>
+        <message>
+            <source>Contrast</source>
+            <translation>对比度</translation>
+        </message>
+        <message>
+            <source>Gamma correction</source>
+            <translation>伽马校正</translation>
+        </message>
+    </context>
+    <context>
+        <name>Widget_Imgproc_SideBar</name>
+        <message>
+            <source>Form</source>
+            <translation>表单</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>Enhance Text</source>
+            <translation>文字增强</translation>
+        </message>
+        <message>
+            <source>Brightness</source>
+            <translation>亮度</translation>
+        </message>
+        <message>
+            <source>Gamma correction</source>
+            <translation>伽马校正</translation>
+        </message>
+        <message>
+            <source>Contrast</source>
+            <translation>对比度</translation>
+        </message>
+        <message>
+            <source>Restore defaults</source>
+            <translation>恢复默认值</translation>
         </message>
     </context>
     <context>

@@ -363,6 +363,148 @@
         </message>
     </context>
     <context>
+        <name>Dialog_Export</name>
+        <message>
+            <source>Export</source>
+            <translation>Export</translation>
+        </message>
+        <message>
+            <source>Page Range</source>
+            <translation>Page Range</translation>
+        </message>
+        <message>
+            <source>Chosen Pages</source>
+            <translation>Chosen Pages</translation>
+        </message>
+        <message>
+            <source>All Pages</source>
+            <translation>All Pages</translation>
+        </message>
+        <message>
+            <source>Nominate Pages(example:1,3,6 or 3-6)</source>
+            <translation>Nominate Pages(example:1,3,6 or 3-6)</translation>
+        </message>
+        <message>
+            <source>Page:</source>
+            <translation>Page:</translation>
+        </message>
+        <message>
+            <source>
+Input is not valid.
+Page range will be "Chosen Pages".
+</source>
+            <translation>
+Input is not valid.
+Page range will be "Chosen Pages".
+</translation>
+        </message>
+        <message>
+            <source>Save as multipages (TIFF/PDF/OFD/GIF/RTF)</source>
+            <translation>Save as multipages (TIFF/PDF/OFD/GIF/RTF)</translation>
+        </message>
+        <message>
+            <source>Ocr type:</source>
+            <translation>Ocr type:</translation>
+        </message>
+        <message>
+            <source>Compression Option</source>
+            <translation>Compression Option</translation>
+        </message>
+        <message>
+            <source>Input is not valid.
+Page range will be 'Chosen Pages'.</source>
+            <translation>Input is not valid.
+Page range will be 'Chosen Pages'.</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>Warning</translation>
+        </message>
+        <message>
+            <source>The file name is too long. Please choose a shorter name.</source>
+            <translation>The file name is too long. Please choose a shorter name.</translation>
+        </message>
+        <message>
+            <source>JPG - JPEG / JFIF</source>
+            <translation>JPG - JPEG / JFIF</translation>
+        </message>
+        <message>
+            <source>BMP - Windows Bitmap</source>
+            <translation>BMP - Windows Bitmap</translation>
+        </message>
+        <message>
+            <source>PNG - Portable Network Graphics</source>
+            <translation>PNG - Portable Network Graphics</translation>
+        </message>
+        <message>
+            <source>PPM - Portable PixMap</source>
+            <translation>PPM - Portable PixMap</translation>
+        </message>
+        <message>
+            <source>PGM - Portable GreyMap</source>
+            <translation>PGM - Portable GreyMap</translation>
+        </message>
+        <message>
+            <source>PBM - Portable BitMap</source>
+            <translation>PBM - Portable BitMap</translation>
+        </message>
+        <message>
+            <source>TIF - TIFF Revision 6</source>
+            <translation>TIF - TIFF Revision 6</translation>
+        </message>
+        <message>
+            <source>PDF - Portable Document Format</source>
+            <translation>PDF - Portable Document Format</translation>
+        </message>
+        <message>
+            <source>OFD - Open Fixed-layout Document</source>
+            <translation>OFD - Open Fixed-layout Document</translation>
+        </message>
+        <message>
+            <source>GIF - Graphics Interchange Format</source>
+            <translation>GIF - Graphics Interchange Format</translation>
+        </message>
+        <message>
+            <source>OCR-&gt;PDF - Portable Document Format</source>
+            <translation>OCR-&gt;PDF - Portable Document Format</translation>
+        </message>
+        <message>
+            <source>OCR-&gt;OFD - Open Fixed-layout Document</source>
+            <translation>OCR-&gt;OFD - Open Fixed-layout Document</translation>
+        </message>
+        <message>
+            <source>OCR-&gt;RTF - Rich Text Format</source>
+            <translation>OCR-&gt;RTF - Rich Text Format</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_ExportImageFile</name>
+        <message>
+            <source>Dialog</source>
+            <translation>Dialog</translation>
+        </message>
+        <message>
+            <source>stop</source>
+            <translation>stop</translation>
+        </message>
+        <message>
+            <source>export failed: </source>
+            <translation>export failed: </translation>
+        </message>
+        <message>
+            <source>export stopped: %1 of %2 files exported, %3 written</source>
+            <translation>export stopped: %1 of %2 files exported, %3 written</translation>
+        </message>
+        <message>
+            <source>export succeed</source>
+            <translation>export succeed</translation>
+        </message>
+        <message>
+            <source>tip</source>
+            <translation>tip</translation>
+        </message>
+    </context>
+    <context>
         <name>Dialog_FullScreen</name>
         <message>
             <source>Full Screen</source>
@@ -387,6 +529,254 @@
         <message>
             <source>Right</source>
             <translation>Right</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_ImageEditor</name>
+        <message>
+            <source>Dialog_ImageEditor</source>
+            <translation>Image Editor</translation>
+        </message>
+        <message>
+            <source>Rect</source>
+            <translation>Rectangle</translation>
+        </message>
+        <message>
+            <source>rect</source>
+            <translation>Rectangle</translation>
+        </message>
+        <message>
+            <source>Ellipse</source>
+            <translation>Ellipse</translation>
+        </message>
+        <message>
+            <source>ellipse</source>
+            <translation>Ellipse</translation>
+        </message>
+        <message>
+            <source>Line</source>
+            <translation>Line</translation>
+        </message>
+        <message>
+            <source>line</source>
+            <translation>Line</translation>
+        </message>
+        <message>
+            <source>Pen</source>
+            <translation>Pen</translation>
+        </message>
+        <message>
+            <source>Arrow</source>
+            <translation>Arrow</translation>
+        </message>
+        <message>
+            <source>arrow</source>
+            <translation>Arrow</translation>
+        </message>
+        <message>
+            <source>Text</source>
+            <translation>Text</translation>
+        </message>
+        <message>
+            <source>text</source>
+            <translation>Text</translation>
+        </message>
+        <message>
+            <source>Color</source>
+            <translation>Color</translation>
+        </message>
+        <message>
+            <source>color</source>
+            <translation>Color</translation>
+        </message>
+        <message>
+            <source>LineWidth</source>
+            <translation>Line width</translation>
+        </message>
+        <message>
+            <source>TextSize</source>
+            <translation>Text size</translation>
+        </message>
+        <message>
+            <source>Zoomin</source>
+            <translation>Zoom in</translation>
+        </message>
+        <message>
+            <source>zoomin</source>
+            <translation>Zoom in</translation>
+        </message>
+        <message>
+            <source>Fit</source>
+            <translation>Fit</translation>
+        </message>
+        <message>
+            <source>fit</source>
+            <translation>Fit to window</translation>
+        </message>
+        <message>
+            <source>1:1</source>
+            <translation>1:1</translation>
+        </message>
+        <message>
+            <source>100%</source>
+            <translation>100%</translation>
+        </message>
+        <message>
+            <source>Zoomout</source>
+            <translation>Zoom out</translation>
+        </message>
+        <message>
+            <source>zoomout</source>
+            <translation>Zoom out</translation>
+        </message>
+        <message>
+            <source>Undo</source>
+            <translation>Undo</translation>
+        </message>
+        <message>
+            <source>undo</source>
+            <translation>Undo</translation>
+        </message>
+        <message>
+            <source>Ctrl+Z</source>
+            <translation>Ctrl+Z</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>ok</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>%1 pix</source>
+            <translation>%1 pix</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_ImageInfo</name>
+        <message>
+            <source>Image information</source>
+            <translation>Image information</translation>
+        </message>
+        <message>
+            <source>ok</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>File</translation>
+        </message>
+        <message>
+            <source>Image</source>
+            <translation>Image</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_ImgProc_Adjust</name>
+        <message>
+            <source>Adjust</source>
+            <translation>Adjust</translation>
+        </message>
+        <message>
+            <source>Show preview</source>
+            <translation>Show preview</translation>
+        </message>
+        <message>
+            <source>Before</source>
+            <translation>Before</translation>
+        </message>
+        <message>
+            <source>After</source>
+            <translation>After</translation>
+        </message>
+        <message>
+            <source>Apply to image</source>
+            <translation>Apply to image</translation>
+        </message>
+        <message>
+            <source>ok</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>restore default</source>
+            <translation>Restore Defaults</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_ImgProc_AutoCrop</name>
+        <message>
+            <source>Image crop</source>
+            <translation>Image crop</translation>
+        </message>
+        <message>
+            <source>Auto crop</source>
+            <translation>Auto crop</translation>
+        </message>
+        <message>
+            <source>Auto correct skew</source>
+            <translation>Auto correct skew</translation>
+        </message>
+        <message>
+            <source>Fill black frame type</source>
+            <translation>Fill black frame type</translation>
+        </message>
+        <message>
+            <source>Convex polygon</source>
+            <translation>Convex polygon</translation>
+        </message>
+        <message>
+            <source>Concave polygon</source>
+            <translation>Concave polygon</translation>
+        </message>
+        <message>
+            <source>Auto Color</source>
+            <translation>Auto Color</translation>
+        </message>
+        <message>
+            <source>Default Color</source>
+            <translation>Default Color</translation>
+        </message>
+        <message>
+            <source>Advanced parameters</source>
+            <translation>Advanced parameters</translation>
+        </message>
+        <message>
+            <source>Threshold</source>
+            <translation>Threshold</translation>
+        </message>
+        <message>
+            <source>Anti background noise</source>
+            <translation>Anti background noise</translation>
+        </message>
+        <message>
+            <source>Edge indent</source>
+            <translation>Edge indent</translation>
+        </message>
+        <message>
+            <source>ok</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>restore default</source>
+            <translation>Restore Defaults</translation>
         </message>
     </context>
     <context>
@@ -565,6 +955,90 @@ Continue to clear?</translation>
         <message>
             <source>target index: </source>
             <translation>Target location: </translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_MultiRotate</name>
+        <message>
+            <source>Multiple rotation</source>
+            <translation>Multiple rotation</translation>
+        </message>
+        <message>
+            <source>Rotation</source>
+            <translation>Rotation</translation>
+        </message>
+        <message>
+            <source>90°</source>
+            <translation>90°</translation>
+        </message>
+        <message>
+            <source>180°</source>
+            <translation>180°</translation>
+        </message>
+        <message>
+            <source>-90°</source>
+            <translation>-90°</translation>
+        </message>
+        <message>
+            <source>Pages</source>
+            <translation>Pages</translation>
+        </message>
+        <message>
+            <source>Current page</source>
+            <translation>Current page</translation>
+        </message>
+        <message>
+            <source>Selected pages</source>
+            <translation>Selected pages</translation>
+        </message>
+        <message>
+            <source>All odd pages</source>
+            <translation>All odd pages</translation>
+        </message>
+        <message>
+            <source>All even pages</source>
+            <translation>All even pages</translation>
+        </message>
+        <message>
+            <source>All pages</source>
+            <translation>All pages</translation>
+        </message>
+        <message>
+            <source>Attentions:
+This operation will NOT rotate the files that may contain multiple pages, such as .pdf, .tif, etc.</source>
+            <translation>Attentions:
+This operation will NOT rotate the files that may contain multiple pages, such as .pdf, .tif, etc.</translation>
+        </message>
+        <message>
+            <source>ok</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_MultiRotateImageFile</name>
+        <message>
+            <source>Dialog</source>
+            <translation>Rotating</translation>
+        </message>
+        <message>
+            <source>stop</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>operation success</source>
+            <translation>Operation succeeded</translation>
+        </message>
+        <message>
+            <source>multirotate operation failed: </source>
+            <translation>Multiple rotation failed: </translation>
+        </message>
+        <message>
+            <source>tip</source>
+            <translation>Tip</translation>
         </message>
     </context>
     <context>
@@ -831,6 +1305,88 @@ Do you want to replace it?</translation>
         <message>
             <source>Best</source>
             <translation>Best</translation>
+        </message>
+    </context>
+    <context>
+        <name>GraphicsScene</name>
+        <message>
+            <source>SongTi</source>
+            <translation>SongTi</translation>
+        </message>
+    </context>
+    <context>
+        <name>ImageInfoFacts</name>
+        <message>
+            <source>Mono</source>
+            <translation>Mono</translation>
+        </message>
+        <message>
+            <source>Gray</source>
+            <translation>Gray</translation>
+        </message>
+        <message>
+            <source>Color</source>
+            <translation>Color</translation>
+        </message>
+        <message>
+            <source>Not supported</source>
+            <translation>Not supported</translation>
+        </message>
+        <message>
+            <source>File name</source>
+            <translation>File name</translation>
+        </message>
+        <message>
+            <source>File path</source>
+            <translation>File path</translation>
+        </message>
+        <message>
+            <source>File size</source>
+            <translation>File size</translation>
+        </message>
+        <message>
+            <source>Creation date/time</source>
+            <translation>Creation date/time</translation>
+        </message>
+        <message>
+            <source>Modified date/time</source>
+            <translation>Modified date/time</translation>
+        </message>
+        <message>
+            <source>Accessed date/time</source>
+            <translation>Accessed date/time</translation>
+        </message>
+        <message>
+            <source>Format</source>
+            <translation>Format</translation>
+        </message>
+        <message>
+            <source>Width</source>
+            <translation>Width</translation>
+        </message>
+        <message>
+            <source>Height</source>
+            <translation>Height</translation>
+        </message>
+        <message>
+            <source>depth</source>
+            <translation>Bit depth</translation>
+        </message>
+        <message>
+            <source>Color model</source>
+            <translation>Color model</translation>
+        </message>
+        <message>
+            <source>DPI</source>
+            <translation>DPI</translation>
+        </message>
+        <message>
+            <source>Print size</source>
+            <translation>Print size</translation>
+        </message>
+        <message>
+            <source>Frame</source>
+            <translation>Frame</translation>
         </message>
     </context>
     <context>
@@ -1134,8 +1690,8 @@ Do you want to replace it?</translation>
         <message>
             <source>Device is Running!
 Please finish scanning first.</source>
-            <translation>Device is Running!
-Please finish scanning first.</translation>
+            <translation>Device is currently running!
+Please stop scanning first.</translation>
         </message>
         <message>
             <source>Question</source>
@@ -1149,7 +1705,7 @@ Are you sure you want to close?</translation>
         </message>
         <message>
             <source>tips</source>
-            <translation>tips</translation>
+            <translation>Prompt</translation>
         </message>
         <message>
             <source>Are you sure to close?</source>
@@ -1399,6 +1955,26 @@ Clear?</translation>
             <source>Roller scanned count reset failed.</source>
             <translation>Roller scanned count reset failed.</translation>
         </message>
+        <message>
+            <source>Adjustment failed: </source>
+            <translation>Adjustment failed: </translation>
+        </message>
+        <message>
+            <source>Auto crop failed: </source>
+            <translation>Auto crop failed: </translation>
+        </message>
+        <message>
+            <source>Please select at least one picture before export</source>
+            <translation>Please select at least one picture before export</translation>
+        </message>
+        <message>
+            <source>rotate failed: </source>
+            <translation>Rotation failed: </translation>
+        </message>
+        <message>
+            <source>The edited page could not be shown: </source>
+            <translation>The edited page could not be shown: </translation>
+        </message>
     </context>
     <context>
         <name>ResultText</name>
@@ -1619,6 +2195,56 @@ Clear?</translation>
         <message>
             <source>Time each page takes to scan, for tests of cancelling.</source>
             <translation>Time each page takes to scan, for tests of cancelling.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Widget_Imgproc_Base</name>
+        <message>
+            <source>Brightness</source>
+            <translation>Brightness</translation>
+        </message>
+        <message>
+            <source>Contrast</source>
+            <translation>Contrast</translation>
+        </message>
+        <message>
+            <source>Gamma correction</source>
+            <translation>Gamma correction</translation>
+        </message>
+    </context>
+    <context>
+        <name>Widget_Imgproc_SideBar</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Enhance Text</source>
+            <translation>Enhance Text</translation>
+        </message>
+        <message>
+            <source>Brightness</source>
+            <translation>Brightness</translation>
+        </message>
+        <message>
+            <source>Gamma correction</source>
+            <translation>Gamma correction</translation>
+        </message>
+        <message>
+            <source>Contrast</source>
+            <translation>Contrast</translation>
+        </message>
+        <message>
+            <source>Restore defaults</source>
+            <translation>Restore defaults</translation>
         </message>
     </context>
     <context>

@@ -213,7 +213,9 @@ private:
     void on_dialog_sideBar_finish(bool ok);
     void buildSideBar();
     void giveSideBarPage(XMImage image);
-    void commitEditedPage(XMImage image);
+    // Shows an edited page, hands it to the side bar, marks it modified and
+    // saves it with auto save on. False (and said) when it cannot be shown.
+    bool commitEditedPage(XMImage image);
     void reportEditFailure(const QString& what, int code);
     class QPropertyAnimation* m_sideBarAnimation = nullptr;
     class QPropertyAnimation* m_pushAnimation = nullptr;

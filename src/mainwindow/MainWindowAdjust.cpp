@@ -43,15 +43,21 @@ void MainWindow::on_dialog_adjust_applyToImage(XMImage img)
     m_view->setImage(img);
 }
 
-void MainWindow::commitEditedPage(XMImage image)
+bool MainWindow::commitEditedPage(XMImage image)
 {
-    m_view->setImage(image);
+    const int rc = m_view->setImage(image);
+    if (rc != XM_OK) {
+        m_statusBar->setStatusInfo(tr("The edited page could not be shown: ") + resultCodeText(rc),
+                                   true);
+        return false;
+    }
     giveSideBarPage(image);
     m_modified = true;
     updateImageSizeDisplay();
     on_itemSelectingChanged();
     if (m_autoSave)
         saveShownPage();
+    return true;
 }
 
 void MainWindow::reportEditFailure(const QString& what, int code)

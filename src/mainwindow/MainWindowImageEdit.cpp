@@ -28,12 +28,6 @@ void MainWindow::on_act_imageEdit_triggered()
         edited = dialog.getImage();
     }
     const xm::ImagePtr result = EditablePage::toPage(edited, xDpi, yDpi);
-    if (!result || m_view->setImage(result.get()) != XM_OK)
-        return;
-    m_sideBarPending = false;
-    m_modified = true;
-    updateImageSizeDisplay();
-    on_itemSelectingChanged();
-    if (m_autoSave)
-        saveShownPage();
+    if (result)
+        commitEditedPage(result.get());
 }

@@ -51,6 +51,9 @@ void MainWindow::quickRotate(int rotation)
         m_statusBar->setStatusInfo(tr("rotate failed: ") + resultCodeText(rc), true);
         return;
     }
+    // The side bar works from the turned page, so a change made there after
+    // a rotation does not undo it.
+    giveSideBarPage(shownImage());
     m_modified = true;
     updateImageSizeDisplay();
     on_itemSelectingChanged();
