@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "ModalDialogAnswerer.h"
 #include "TestMain.h"
+#include "Widget_Imgproc_SideBar.h"
 #include "Widget_StatusBar.h"
 #include "WriteFixtures.h"
 #include "XMImgFmt.h"
@@ -165,6 +166,12 @@ void TestMainWindowRotate::quickTurnMarksThePage()
     win.trigger(action.toLatin1().constData());
     QCOMPARE(win.shownSize(), size);
     QVERIFY(win.w.isModified());
+    // The side bar works from the turned page, so its next change keeps the turn.
+    auto* sideBar = win.w.findChild<Widget_Imgproc_SideBar*>(QStringLiteral("m_sideBar"));
+    QVERIFY(sideBar && sideBar->heldImage());
+    XMImageInfo held = {};
+    XMBase_GetImageInfo(sideBar->heldImage(), &held);
+    QCOMPARE(QSize(int(held.width), int(held.height)), size);
     // Without auto save the file waits for a save.
     QCOMPARE(WriteFixtures::readFile(file), before);
     // No page shown: nothing happens, nothing is marked.
