@@ -1,10 +1,14 @@
 // One slider step of the adjustment dialog and of the side bar on an A4 page
 // at 300 dpi in colour, each with the repaint it causes (see README.md):
 //   bench_adjust [screen width] [screen height]
+//   bench_adjust autocrop
 // Prints the median and the slowest of 40 steps for: the dialog's step
 // (before/after views and the live preview in a main viewer), the side bar's
 // step as the main window handles it, the same step computed on the full
-// page for comparison, and the one full-page computation on OK.
+// page for comparison, and the one full-page computation on OK. Then (or,
+// with "autocrop", only) auto crop and deskew of a skewed page against
+// ImageMagick.
+#include "AutoCropBench.h"
 #include "Dialog_ImgProc_Adjust.h"
 #include "ImageEdits.h"
 #include "Widget_Imgproc_Base.h"
@@ -19,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -74,6 +79,8 @@ std::vector<double> steps(int count, const std::function<void(int)>& step)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "autocrop") == 0)
+        return benchAutoCropDeskew() ? 0 : 1;
     const QSize screen =
         argc > 2 ? QSize(std::atoi(argv[1]), std::atoi(argv[2])) : ImageEdits::previewBound();
     std::printf("A4 300 dpi colour page 2480 x 3508; previews for a %d x %d screen\n",
@@ -142,5 +149,5 @@ int main(int argc, char** argv)
                mainView.setImage(adjusted.get());
                mainView.repaint();
            }));
-    return 0;
+    return benchAutoCropDeskew() ? 0 : 1;
 }
