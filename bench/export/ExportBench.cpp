@@ -1,6 +1,8 @@
 // bench_export OUT_DIR FILE...
 // Exports the files into OUT_DIR/bench.pdf as the export command does (one
-// multi-page PDF, JPEG quality 80) and prints export_ms and export_cpu_ms.
+// multi-page PDF, JPEG quality 80) and prints export_ms, export_cpu_ms and
+// peak_rss_kb (the process's resident high-water mark, so run one export per
+// process to measure it).
 #include "ExportWorker.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,13 @@ double cpuMs()
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+long peakRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss; // kilobytes on Linux
 }
 
 } // namespace
@@ -41,7 +50,7 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     const int rc = worker.run({});
-    std::printf("export_ms=%lld\nexport_cpu_ms=%.0f\nresult=%d\n", timer.elapsed(), cpuMs() - cpu,
-                rc);
+    std::printf("export_ms=%lld\nexport_cpu_ms=%.0f\npeak_rss_kb=%ld\nresult=%d\n", timer.elapsed(),
+                cpuMs() - cpu, peakRssKb(), rc);
     return rc == 0 ? 0 : 1;
 }
