@@ -3,6 +3,7 @@
 
 #include "ImgFmtCommon.h"
 #include "OfdDocument.h"
+#include "ofd/OfdPainter.h"
 
 #include <QImage>
 #include <QPainter>
@@ -25,7 +26,9 @@ struct PlacedImage
 struct PagePlan
 {
     OfdBox box;
-    std::vector<PlacedImage> images;
+    OfdPageContent content;          // templates and page in drawing order
+    std::vector<PlacedImage> images; // parallel to content.objects
+    std::map<std::string, OfdFont> fonts;
     double dpi = kOfdBlankDpi;
     uint32_t width = 0, height = 0, type = XM_IMAGE_RGB;
     bool direct = false; // one image that is the whole page
@@ -84,7 +87,7 @@ public:
             return rc;
         // A damaged resource file only hurts the pages that use its images.
         for (const std::string& res : m_document.resourceFiles)
-            parseOfdResources(m_package, res, m_media);
+            parseOfdResources(m_package, res, m_resources);
         return XM_OK;
     }
 
@@ -111,8 +114,7 @@ public:
     }
 
 private:
-    int collectObjects(uint32_t page, PagePlan& plan, std::map<std::string, std::string>& media,
-                       std::vector<OfdImageObject>& objects)
+    int collectObjects(uint32_t page, PagePlan& plan, OfdResources& resources)
     {
         const std::string& path = m_document.pages[page];
         if (path.empty())
@@ -128,7 +130,7 @@ private:
         else
             plan.box = {0, 0, 210, 297};
         for (const std::string& res : content.resourceFiles)
-            parseOfdResources(m_package, res, media);
+            parseOfdResources(m_package, res, resources);
         auto addTemplates = [&](const std::vector<std::string>& ids) {
             for (const std::string& id : ids) {
                 const auto it = m_document.templates.find(id);
@@ -137,13 +139,13 @@ private:
                     parseOfdPage(m_package, it->second, tpl) != XM_OK)
                     return XM_FILE_DATA_ERROR;
                 for (const std::string& res : tpl.resourceFiles)
-                    parseOfdResources(m_package, res, media);
-                objects.insert(objects.end(), tpl.objects.begin(), tpl.objects.end());
+                    parseOfdResources(m_package, res, resources);
+                appendOfdContent(plan.content, tpl);
             }
             return XM_OK;
         };
         rc = addTemplates(content.backgroundTemplates);
-        objects.insert(objects.end(), content.objects.begin(), content.objects.end());
+        appendOfdContent(plan.content, content);
         if (rc == XM_OK)
             rc = addTemplates(content.foregroundTemplates);
         plan.direct = content.backgroundTemplates.empty() && content.foregroundTemplates.empty();
@@ -154,16 +156,17 @@ private:
     {
         if (page >= m_document.pages.size())
             return XM_INVALID_ARG;
-        std::map<std::string, std::string> media = m_media;
-        std::vector<OfdImageObject> objects;
-        int rc = collectObjects(page, plan, media, objects);
+        OfdResources resources = m_resources;
+        int rc = collectObjects(page, plan, resources);
         if (rc != XM_OK)
             return rc;
+        plan.fonts = resources.fonts;
         double dpi = 0;
-        bool grey = true;
-        for (const OfdImageObject& object : objects) {
-            const auto it = media.find(object.resourceId);
-            if (it == media.end())
+        const bool vectors = !plan.content.paths.empty() || !plan.content.texts.empty();
+        bool grey = !vectors;
+        for (const OfdImageObject& object : plan.content.objects) {
+            const auto it = resources.media.find(object.resourceId);
+            if (it == resources.media.end())
                 return XM_FILE_DATA_ERROR;
             PlacedImage placed;
             placed.object = object;
@@ -193,9 +196,32 @@ private:
         if (!pixelsAcceptable(plan.width, plan.height))
             return XM_OUT_OF_MEMORY;
         plan.type = grey && !plan.images.empty() ? XM_IMAGE_GRAY : XM_IMAGE_RGB;
-        plan.direct = plan.direct && plan.images.size() == 1 && fillsPage(plan);
+        plan.direct = plan.direct && !vectors && plan.images.size() == 1 && fillsPage(plan);
         if (plan.direct)
             plan.type = plan.images.front().info.type;
+        return XM_OK;
+    }
+
+    static int drawImage(QPainter& painter, const PlacedImage& placed, double scale,
+                         const OfdBox& box, bool thumbnail)
+    {
+        const OfdImageObject& o = placed.object;
+        const double* m = o.ctm;
+        const double drawnLong = std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3])) * scale;
+        xm::ImagePtr decoded;
+        const int rc = decodeEmbedded(placed, thumbnail ? uint32_t(drawnLong) + 1 : 0, decoded);
+        if (rc != XM_OK)
+            return rc;
+        const QImage source = wrap(decoded.get());
+        const double bx = o.boundary.x - box.x, by = o.boundary.y - box.y;
+        painter.save();
+        painter.setClipRect(
+            QRectF(bx * scale, by * scale, o.boundary.w * scale, o.boundary.h * scale));
+        painter.setTransform(QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) *
+                             QTransform::fromTranslate(bx, by) *
+                             QTransform::fromScale(scale, scale));
+        painter.drawImage(QRectF(0, 0, 1, 1), source, QRectF(source.rect()));
+        painter.restore();
         return XM_OK;
     }
 
@@ -234,7 +260,7 @@ private:
         return compose(plan, dpi, minLongSide != 0, image);
     }
 
-    static int compose(const PagePlan& plan, double dpi, bool thumbnail, xm::ImagePtr& image)
+    int compose(const PagePlan& plan, double dpi, bool thumbnail, xm::ImagePtr& image) const
     {
         const uint32_t w = millimetresToPixels(plan.box.w, dpi);
         const uint32_t h = millimetresToPixels(plan.box.h, dpi);
@@ -248,27 +274,32 @@ private:
         {
             QPainter painter(&canvas);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            for (const PlacedImage& placed : plan.images) {
-                const OfdImageObject& o = placed.object;
-                const double* m = o.ctm;
-                const double drawnLong =
-                    std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3])) * scale;
-                xm::ImagePtr decoded;
-                const int rc =
-                    decodeEmbedded(placed, thumbnail ? uint32_t(drawnLong) + 1 : 0, decoded);
-                if (rc != XM_OK)
-                    return rc;
-                const QImage source = wrap(decoded.get());
-                const double bx = o.boundary.x - plan.box.x, by = o.boundary.y - plan.box.y;
-                painter.save();
-                painter.setClipRect(
-                    QRectF(bx * scale, by * scale, o.boundary.w * scale, o.boundary.h * scale));
-                painter.setTransform(QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) *
-                                     QTransform::fromTranslate(bx, by) *
-                                     QTransform::fromScale(scale, scale));
-                painter.drawImage(QRectF(0, 0, 1, 1), source, QRectF(source.rect()));
-                painter.restore();
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QTransform pageToDevice = QTransform::fromTranslate(-plan.box.x, -plan.box.y) *
+                                            QTransform::fromScale(scale, scale);
+            bool textSkipped = false;
+            for (const OfdDrawStep& step : plan.content.order) {
+                if (step.kind == OfdDrawKind::Path) {
+                    drawOfdPath(painter, pageToDevice, plan.content.paths[step.index]);
+                } else if (step.kind == OfdDrawKind::Text) {
+                    if (!ofdTextAvailable()) {
+                        textSkipped = true;
+                        continue;
+                    }
+                    const OfdTextObject& text = plan.content.texts[step.index];
+                    const auto font = plan.fonts.find(text.fontId);
+                    drawOfdText(painter, pageToDevice, text,
+                                ofdFontFamily(font == plan.fonts.end() ? nullptr : &font->second,
+                                              m_package));
+                } else {
+                    const int rc =
+                        drawImage(painter, plan.images[step.index], scale, plan.box, thumbnail);
+                    if (rc != XM_OK)
+                        return rc;
+                }
             }
+            if (textSkipped)
+                XMBase_WriteInfo(2, "OFD: text left out, no font database in this process");
         }
         return fromCanvas(canvas, plan.type == XM_IMAGE_GRAY, dpi, image);
     }
@@ -301,7 +332,7 @@ private:
     Input m_input;
     OfdPackage m_package;
     OfdDocument m_document;
-    std::map<std::string, std::string> m_media;
+    OfdResources m_resources;
 };
 
 } // namespace

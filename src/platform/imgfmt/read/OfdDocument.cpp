@@ -3,6 +3,7 @@
 #include "OfdDocument.h"
 
 #include "ImgFmtCommon.h"
+#include "ofd/OfdObjectParser.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -47,8 +48,10 @@ int walkXml(const OfdPackage& package, const std::string& path, const XmlHandler
                 text += xml.text();
             break;
         case QXmlStreamReader::EndElement:
+            // Blanks at the ends of a TextCode are characters with advances.
             if (handlers.end)
-                handlers.end(stack, text.trimmed());
+                handlers.end(stack,
+                             stack.last() == QLatin1String("TextCode") ? text : text.trimmed());
             text.clear();
             stack.removeLast();
             break;
@@ -154,9 +157,11 @@ int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageCont
     page = OfdPageContent();
     const std::string folder = folderOf(path);
     bool damaged = false;
+    OfdObjectParser vectors(page);
     XmlHandlers handlers;
     handlers.start = [&](const QStringList& stack, const QXmlStreamAttributes& attributes) {
         const QString& name = stack.last();
+        vectors.start(stack, attributes);
         if (name == QLatin1String("Template")) {
             const std::string id = attribute(attributes, "TemplateID").toStdString();
             if (attribute(attributes, "ZOrder") == QLatin1String("Foreground"))
@@ -180,10 +185,12 @@ int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageCont
         } else if (!parseNumbers(ctm, object.ctm, 6)) {
             damaged = true;
         }
+        page.order.push_back({OfdDrawKind::Image, page.objects.size()});
         page.objects.push_back(object);
     };
     handlers.end = [&](const QStringList& stack, const QString& text) {
         const QString& name = stack.last();
+        vectors.end(stack, text);
         std::string res;
         if (name == QLatin1String("PhysicalBox") && within(stack, "Area") && !page.hasBox)
             page.hasBox = parseBox(text, page.box);
@@ -196,25 +203,52 @@ int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageCont
     return damaged ? XM_FILE_DATA_ERROR : XM_OK;
 }
 
-int parseOfdResources(const OfdPackage& package, const std::string& path,
-                      std::map<std::string, std::string>& media)
+void appendOfdContent(OfdPageContent& dst, const OfdPageContent& src)
+{
+    for (const OfdDrawStep& step : src.order) {
+        switch (step.kind) {
+        case OfdDrawKind::Image:
+            dst.order.push_back({step.kind, dst.objects.size()});
+            dst.objects.push_back(src.objects[step.index]);
+            break;
+        case OfdDrawKind::Path:
+            dst.order.push_back({step.kind, dst.paths.size()});
+            dst.paths.push_back(src.paths[step.index]);
+            break;
+        case OfdDrawKind::Text:
+            dst.order.push_back({step.kind, dst.texts.size()});
+            dst.texts.push_back(src.texts[step.index]);
+            break;
+        }
+    }
+}
+
+int parseOfdResources(const OfdPackage& package, const std::string& path, OfdResources& resources)
 {
     const std::string folder = folderOf(path);
     std::string baseLoc;
-    std::string currentId;
+    std::string mediaId, fontId;
     XmlHandlers handlers;
     handlers.start = [&](const QStringList& stack, const QXmlStreamAttributes& attributes) {
         const QString& name = stack.last();
-        if (stack.size() == 1 && name == QLatin1String("Res"))
+        if (stack.size() == 1 && name == QLatin1String("Res")) {
             baseLoc = attribute(attributes, "BaseLoc").toStdString();
-        else if (name == QLatin1String("MultiMedia"))
-            currentId = attribute(attributes, "ID").toStdString();
+        } else if (name == QLatin1String("MultiMedia")) {
+            mediaId = attribute(attributes, "ID").toStdString();
+        } else if (name == QLatin1String("Font")) {
+            fontId = attribute(attributes, "ID").toStdString();
+            OfdFont font;
+            font.fontName = attribute(attributes, "FontName");
+            font.familyName = attribute(attributes, "FamilyName");
+            font.bold = attribute(attributes, "Bold") == QLatin1String("true");
+            font.italic = attribute(attributes, "Italic") == QLatin1String("true");
+            font.serif = attribute(attributes, "Serif") == QLatin1String("true");
+            resources.fonts[fontId] = font;
+        }
     };
-    handlers.end = [&](const QStringList& stack, const QString& text) {
-        if (stack.last() != QLatin1String("MediaFile") || currentId.empty())
-            return;
-        // Producers disagree on what MediaFile is relative to; take the first
-        // reading that names an entry of the package.
+    // Producers disagree on what MediaFile and FontFile are relative to;
+    // take the first reading that names an entry of the package.
+    auto locate = [&](const QString& text, std::string& out) -> bool {
         const std::string ref = text.toStdString();
         std::string resFolder;
         const bool hasBase = !baseLoc.empty() && resolveOfdPath(folder, baseLoc + "/x", resFolder);
@@ -223,10 +257,23 @@ int parseOfdResources(const OfdPackage& package, const std::string& path,
         for (const std::string& base : candidates) {
             std::string resolved;
             if (resolveOfdPath(base, ref, resolved) && package.contains(resolved)) {
-                media[currentId] = resolved;
-                return;
+                out = resolved;
+                return true;
             }
         }
+        return false;
+    };
+    handlers.end = [&](const QStringList& stack, const QString& text) {
+        const QString& name = stack.last();
+        std::string found;
+        if (name == QLatin1String("MediaFile") && !mediaId.empty() && locate(text, found))
+            resources.media[mediaId] = found;
+        else if (name == QLatin1String("FontFile") && !fontId.empty())
+            locate(text, resources.fonts[fontId].file);
+        else if (name == QLatin1String("MultiMedia"))
+            mediaId.clear();
+        else if (name == QLatin1String("Font"))
+            fontId.clear();
     };
     return walkXml(package, path, handlers);
 }

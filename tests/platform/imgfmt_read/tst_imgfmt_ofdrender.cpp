@@ -1,0 +1,368 @@
+// OFD pages of other producers drawn from their page model: paths (fill,
+// stroke, dashes, clips, fill rules, arcs, CTM), text with installed and
+// embedded fonts, and templates before and after the page. Each page is
+// 25.4 mm square and has no image, so it is drawn at 200 dpi: 200 x 200
+// pixels, 2.54 mm = 20 pixels.
+#include "OfdPackage.h"
+#include "ReadTestSupport.h"
+#include "TestMain.h"
+#include "XMImgFmt.h"
+#include "ofd/OfdPainter.h"
+#include "ofd/OfdPathData.h"
+
+#include <QTemporaryDir>
+
+using namespace ReadTest;
+
+namespace {
+
+const char* const kNs = "xmlns:ofd=\"http://www.ofdspec.org/2016\"";
+
+QByteArray xml(const QString& body)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>%1").arg(body).toUtf8();
+}
+
+// A one-page package: the page's objects, fonts in PublicRes, extra entries
+// and optional templates (background, foreground).
+struct Package
+{
+    QString objects;
+    QString fonts;
+    QString background, foreground; // template objects
+    QList<QPair<QString, QByteArray>> extra;
+
+    QList<QPair<QString, QByteArray>> entries() const
+    {
+        QString templates, refs;
+        QList<QPair<QString, QByteArray>> e;
+        auto addTemplate = [&](const QString& id, const QString& objs, const char* order) {
+            if (objs.isEmpty())
+                return;
+            templates +=
+                QStringLiteral("<ofd:TemplatePage ID=\"%1\" BaseLoc=\"Tpl_%1.xml\"/>").arg(id);
+            refs +=
+                QStringLiteral("<ofd:Template TemplateID=\"%1\" ZOrder=\"%2\"/>").arg(id, order);
+            e.append({QStringLiteral("Doc_0/Tpl_%1.xml").arg(id), page(QString(), objs)});
+        };
+        addTemplate("60", background, "Background");
+        addTemplate("61", foreground, "Foreground");
+        e.append({"OFD.xml",
+                  xml(QStringLiteral("<ofd:OFD %1 Version=\"1.0\" DocType=\"OFD\"><ofd:DocBody>"
+                                     "<ofd:DocInfo><ofd:DocID>0</ofd:DocID></ofd:DocInfo>"
+                                     "<ofd:DocRoot>Doc_0/Document.xml</ofd:DocRoot>"
+                                     "</ofd:DocBody></ofd:OFD>")
+                          .arg(kNs))});
+        e.append({"Doc_0/Document.xml",
+                  xml(QStringLiteral("<ofd:Document %1><ofd:CommonData><ofd:MaxUnitID>99"
+                                     "</ofd:MaxUnitID><ofd:PageArea><ofd:PhysicalBox>0 0 25.4 "
+                                     "25.4</ofd:PhysicalBox></ofd:PageArea><ofd:PublicRes>"
+                                     "PublicRes.xml</ofd:PublicRes>%2</ofd:CommonData><ofd:Pages>"
+                                     "<ofd:Page ID=\"1\" BaseLoc=\"Pages/Page_0/Content.xml\"/>"
+                                     "</ofd:Pages></ofd:Document>")
+                          .arg(kNs, templates))});
+        e.append(
+            {"Doc_0/PublicRes.xml",
+             xml(QStringLiteral("<ofd:Res %1 BaseLoc=\"Res\"><ofd:Fonts>%2</ofd:Fonts></ofd:Res>")
+                     .arg(kNs, fonts))});
+        e.append({"Doc_0/Pages/Page_0/Content.xml", page(refs, objects)});
+        e.append(extra);
+        return e;
+    }
+
+    static QByteArray page(const QString& head, const QString& objs)
+    {
+        return xml(QStringLiteral("<ofd:Page %1>%2<ofd:Content><ofd:Layer ID=\"2\">%3"
+                                  "</ofd:Layer></ofd:Content></ofd:Page>")
+                       .arg(kNs, head, objs));
+    }
+};
+
+QString rect(const QString& boundary, const QString& fill, const QString& extra = QString())
+{
+    return QStringLiteral("<ofd:PathObject ID=\"9\" Boundary=\"%1\" Fill=\"true\" Stroke=\"false\" "
+                          "%3><ofd:FillColor Value=\"%2\"/><ofd:AbbreviatedData>M 0 0 L 100 0 L "
+                          "100 100 L 0 100 C</ofd:AbbreviatedData></ofd:PathObject>")
+        .arg(boundary, fill, extra);
+}
+
+QString line(const QString& attributes)
+{
+    return QStringLiteral("<ofd:PathObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" LineWidth=\"1.27\" "
+                          "%1><ofd:StrokeColor Value=\"0 0 255\"/><ofd:AbbreviatedData>M 2.54 "
+                          "10.16 L 22.86 10.16</ofd:AbbreviatedData></ofd:PathObject>")
+        .arg(attributes);
+}
+
+// Expected pixels: x, y and a colour name ("white", "red", ...).
+struct Probe
+{
+    int x, y;
+    QString color;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Probe>)
+
+class TestImgFmtOfdRender : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QImage render(const Package& package, const QString& name, int* rcOut = nullptr)
+    {
+        const QString file = m_dir.filePath(name + ".ofd");
+        if (!writeZip(file, package.entries()))
+            return QImage();
+        int rc = -1;
+        XMImgFmtPageInfo info{};
+        xm::ImagePtr page = loadPage(file, 0, &rc, &info);
+        if (rcOut)
+            *rcOut = rc;
+        return rc == 0 ? toRgba(page.get()) : QImage();
+    }
+
+    static int inkIn(const QImage& image, const QRect& area)
+    {
+        int ink = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ink += qGray(image.pixel(x, y)) < 128;
+        return ink;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void pathData_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QRectF>("bounds");
+        QTest::newRow("lines") << "M 1 2 L 5 2 L 5 6 C" << true << QRectF(1, 2, 4, 4);
+        QTest::newRow("start and repeat") << "S 0 0 L 4 0 4 4 0 4 C" << true << QRectF(0, 0, 4, 4);
+        QTest::newRow("cubic") << "M 0 0 B 0 4 4 4 4 0" << true << QRectF(0, 0, 4, 3);
+        QTest::newRow("quadratic") << "M 0 0 Q 2 4 4 0" << true << QRectF(0, 0, 4, 2);
+        QTest::newRow("half circle arc") << "M 0 0 A 2 2 0 0 1 4 0" << true << QRectF(0, -2, 4, 2);
+        QTest::newRow("arc other sweep") << "M 0 0 A 2 2 0 0 0 4 0" << true << QRectF(0, 0, 4, 2);
+        QTest::newRow("unknown command") << "M 0 0 X 1 1" << false << QRectF();
+        QTest::newRow("missing number") << "M 0 0 L 1" << false << QRectF();
+        QTest::newRow("bad number") << "M 0 0 L 1 nan" << false << QRectF();
+        QTest::newRow("numbers first") << "1 2 L 3 4" << false << QRectF();
+    }
+
+    void pathData()
+    {
+        QFETCH(QString, data);
+        QFETCH(bool, ok);
+        QFETCH(QRectF, bounds);
+        QPainterPath path;
+        QCOMPARE(imgfmt::parseAbbreviatedData(data, path), ok);
+        if (!ok)
+            return;
+        const QRectF got = path.boundingRect();
+        QVERIFY2(std::fabs(got.left() - bounds.left()) < 0.01 &&
+                     std::fabs(got.top() - bounds.top()) < 0.01 &&
+                     std::fabs(got.width() - bounds.width()) < 0.01 &&
+                     std::fabs(got.height() - bounds.height()) < 0.01,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                .arg(got.left())
+                                .arg(got.top())
+                                .arg(got.width())
+                                .arg(got.height())));
+    }
+
+    void deltasAndColours()
+    {
+        std::vector<double> d;
+        QVERIFY(imgfmt::parseDeltas("1 g 3 0.5 2", d));
+        QCOMPARE(d, (std::vector<double>{1, 0.5, 0.5, 0.5, 2}));
+        QVERIFY(!imgfmt::parseDeltas("g 3", d));
+        QVERIFY(!imgfmt::parseDeltas("1 x", d));
+        QColor c;
+        QVERIFY(imgfmt::parseOfdColor("255 0 0", 8, 255, c));
+        QCOMPARE(c, QColor(255, 0, 0));
+        QVERIFY(imgfmt::parseOfdColor("#00 #FF #00", 8, 255, c));
+        QCOMPARE(c, QColor(0, 255, 0));
+        QVERIFY(imgfmt::parseOfdColor("128", 8, 255, c));
+        QCOMPARE(c, QColor(128, 128, 128));
+        QVERIFY(imgfmt::parseOfdColor("0 255 255 0", 8, 255, c)); // CMYK
+        QCOMPARE(c, QColor(255, 0, 0));
+        QVERIFY(!imgfmt::parseOfdColor("1 2", 8, 255, c));
+    }
+
+    void drawnPages_data()
+    {
+        QTest::addColumn<QString>("objects");
+        QTest::addColumn<QList<Probe>>("probes");
+        // The rectangle spans pixels 40..120 x 40..80.
+        const QList<Probe> box = {{80, 60, "red"},
+                                  {30, 60, "white"},
+                                  {130, 60, "white"},
+                                  {80, 90, "white"},
+                                  {80, 30, "white"}};
+        QTest::newRow("filled rectangle")
+            << rect("5.08 5.08 10.16 5.08", "255 0 0", "CTM=\"0.1016 0 0 0.0508 0 0\"") << box;
+        QTest::newRow("cmyk fill")
+            << rect("5.08 5.08 10.16 5.08", "0 255 255 0", "CTM=\"0.1016 0 0 0.0508 0 0\"") << box;
+        QTest::newRow("ctm moves inside boundary")
+            << rect("0 0 25.4 25.4", "255 0 0", "CTM=\"0.1016 0 0 0.0508 5.08 5.08\"") << box;
+        QTest::newRow("stroked line")
+            << line(QString())
+            << QList<Probe>{
+                   {100, 80, "blue"}, {100, 70, "white"}, {100, 90, "white"}, {10, 80, "white"}};
+        QTest::newRow("dashed line")
+            << line("DashPattern=\"2.54 2.54\"")
+            << QList<Probe>{
+                   {30, 80, "blue"}, {50, 80, "white"}, {70, 80, "blue"}, {90, 80, "white"}};
+        QTest::newRow("stroke off") << line("Stroke=\"false\"") << QList<Probe>{{100, 80, "white"}};
+        QTest::newRow("clip")
+            << QStringLiteral(
+                   "<ofd:PathObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" Fill=\"true\" "
+                   "Stroke=\"false\"><ofd:FillColor Value=\"0 255 0\"/><ofd:Clips><ofd:Clip>"
+                   "<ofd:Area><ofd:Path Boundary=\"0 0 25.4 25.4\"><ofd:AbbreviatedData>M 0 0 L "
+                   "12.7 0 L 12.7 25.4 L 0 25.4 C</ofd:AbbreviatedData></ofd:Path></ofd:Area>"
+                   "</ofd:Clip></ofd:Clips><ofd:AbbreviatedData>M 0 0 L 25.4 0 L 25.4 25.4 L 0 "
+                   "25.4 C</ofd:AbbreviatedData></ofd:PathObject>")
+            << QList<Probe>{{50, 100, "#00ff00"}, {150, 100, "white"}};
+        const QString rings =
+            QStringLiteral("<ofd:PathObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" Fill=\"true\" %1>"
+                           "<ofd:AbbreviatedData>M 2.54 2.54 L 22.86 2.54 L 22.86 22.86 L 2.54 "
+                           "22.86 C M 7.62 7.62 L 17.78 7.62 L 17.78 17.78 L 7.62 17.78 C"
+                           "</ofd:AbbreviatedData></ofd:PathObject>");
+        QTest::newRow("even-odd rule") << rings.arg("Rule=\"Even-Odd\"")
+                                       << QList<Probe>{{40, 100, "black"}, {100, 100, "white"}};
+        QTest::newRow("nonzero rule")
+            << rings.arg(QString()) << QList<Probe>{{40, 100, "black"}, {100, 100, "black"}};
+        QTest::newRow("arc circle")
+            << QStringLiteral(
+                   "<ofd:PathObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" Fill=\"true\" "
+                   "Stroke=\"false\"><ofd:AbbreviatedData>M 2.54 12.7 A 10.16 10.16 0 1 0 22.86 "
+                   "12.7 A 10.16 10.16 0 1 0 2.54 12.7 C</ofd:AbbreviatedData></ofd:PathObject>")
+            << QList<Probe>{{100, 100, "black"}, {100, 30, "black"}, {25, 25, "white"}};
+        QTest::newRow("damaged object left out")
+            << QStringLiteral("<ofd:PathObject ID=\"8\" Boundary=\"0 0 25.4 25.4\" Fill=\"true\">"
+                              "<ofd:AbbreviatedData>M 0 0 X 5</ofd:AbbreviatedData>"
+                              "</ofd:PathObject>") +
+                   rect("5.08 5.08 10.16 5.08", "255 0 0", "CTM=\"0.1016 0 0 0.0508 0 0\"")
+            << box;
+    }
+
+    void drawnPages()
+    {
+        QFETCH(QString, objects);
+        QFETCH(QList<Probe>, probes);
+        Package package;
+        package.objects = objects;
+        const QImage page = render(package, QString(QTest::currentDataTag()).replace(' ', '_'));
+        QCOMPARE(page.size(), QSize(200, 200));
+        for (const Probe& p : probes) {
+            const QColor got = page.pixelColor(p.x, p.y);
+            const QColor want(p.color);
+            const int diff =
+                std::max({std::abs(got.red() - want.red()), std::abs(got.green() - want.green()),
+                          std::abs(got.blue() - want.blue())});
+            QVERIFY2(diff < 40, qPrintable(QStringLiteral("(%1,%2) is %3, expected %4")
+                                               .arg(p.x)
+                                               .arg(p.y)
+                                               .arg(got.name(), p.color)));
+        }
+    }
+
+    // Two glyphs placed by DeltaX ("g" form too): ink where each glyph sits,
+    // none in the gap between them or far from the baseline.
+    void textPlacement_data()
+    {
+        QTest::addColumn<QString>("deltas");
+        QTest::newRow("listed") << "12.7";
+        QTest::newRow("repeat form") << "g 1 12.7";
+    }
+
+    void textPlacement()
+    {
+        QFETCH(QString, deltas);
+        Package package;
+        package.fonts =
+            QStringLiteral("<ofd:Font ID=\"3\" FontName=\"宋体\" FamilyName=\"宋体\"/>");
+        package.objects =
+            QStringLiteral("<ofd:TextObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" Font=\"3\" "
+                           "Size=\"7.62\"><ofd:FillColor Value=\"0 0 0\"/><ofd:TextCode "
+                           "X=\"2.54\" Y=\"15.24\" DeltaX=\"%1\">HH</ofd:TextCode>"
+                           "</ofd:TextObject>")
+                .arg(deltas);
+        const QImage page = render(
+            package, QStringLiteral("text_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+        QCOMPARE(page.size(), QSize(200, 200));
+        // Baseline at y 120, cap height about 40 px; glyphs start at x 20 and 120.
+        QVERIFY(inkIn(page, QRect(20, 80, 50, 40)) > 200);
+        QVERIFY(inkIn(page, QRect(120, 80, 50, 40)) > 200);
+        QCOMPARE(inkIn(page, QRect(75, 60, 40, 80)), 0);
+        QCOMPARE(inkIn(page, QRect(0, 125, 200, 75)), 0);
+        QCOMPARE(inkIn(page, QRect(0, 0, 200, 60)), 0);
+    }
+
+    void fontChoice()
+    {
+        QByteArray dejaVu = readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        QVERIFY(!dejaVu.isEmpty());
+        const QString file = m_dir.filePath("font.zip");
+        QVERIFY(writeZip(file, {{"f.ttf", dejaVu}, {"broken.ttf", "not a font"}}));
+        const QByteArray bytes = readFile(file);
+        imgfmt::OfdPackage package;
+        QCOMPARE(package.open(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                              size_t(bytes.size())),
+                 0);
+        imgfmt::OfdFont font;
+        font.fontName = "NoSuchFace";
+        font.file = "f.ttf";
+        QCOMPARE(imgfmt::ofdFontFamily(&font, package), QStringLiteral("DejaVu Sans"));
+        font.file = "broken.ttf"; // falls back by name
+        QCOMPARE(imgfmt::ofdFontFamily(&font, package), QStringLiteral("Noto Sans CJK SC"));
+        font.file.clear();
+        font.fontName = QStringLiteral("宋体");
+        QCOMPARE(imgfmt::ofdFontFamily(&font, package), QStringLiteral("Noto Serif CJK SC"));
+        font.fontName = QStringLiteral("黑体");
+        QCOMPARE(imgfmt::ofdFontFamily(&font, package), QStringLiteral("Noto Sans CJK SC"));
+        font.fontName = QStringLiteral("DejaVu Serif");
+        QCOMPARE(imgfmt::ofdFontFamily(&font, package), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(imgfmt::ofdFontFamily(nullptr, package), QStringLiteral("Noto Sans CJK SC"));
+    }
+
+    // An embedded font draws the text of a page.
+    void embeddedFontText()
+    {
+        Package package;
+        package.fonts = QStringLiteral("<ofd:Font ID=\"3\" FontName=\"Embedded\"><ofd:FontFile>"
+                                       "font_3.ttf</ofd:FontFile></ofd:Font>");
+        package.extra = {
+            {"Doc_0/Res/font_3.ttf", readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}};
+        package.objects = QStringLiteral(
+            "<ofd:TextObject ID=\"9\" Boundary=\"2.54 2.54 20 20\" Font=\"3\" Size=\"7.62\">"
+            "<ofd:TextCode X=\"0\" Y=\"12.7\">H</ofd:TextCode></ofd:TextObject>");
+        const QImage page = render(package, "embedded");
+        QCOMPARE(page.size(), QSize(200, 200));
+        QVERIFY(inkIn(page, QRect(20, 80, 50, 40)) > 200);
+        QCOMPARE(inkIn(page, QRect(100, 0, 100, 200)), 0);
+    }
+
+    // Background template, then the page, then the foreground template.
+    void templateOrder()
+    {
+        Package package;
+        package.background = rect("0 0 25.4 25.4", "255 0 0", "CTM=\"0.254 0 0 0.254 0 0\"");
+        package.objects = rect("0 0 12.7 25.4", "0 0 255", "CTM=\"0.127 0 0 0.254 0 0\"");
+        package.foreground = rect("0 0 25.4 5.08", "0 255 0", "CTM=\"0.254 0 0 0.0508 0 0\"");
+        const QImage page = render(package, "templates");
+        QCOMPARE(page.size(), QSize(200, 200));
+        QCOMPARE(page.pixelColor(150, 100), QColor(255, 0, 0)); // background only
+        QCOMPARE(page.pixelColor(50, 100), QColor(0, 0, 255));  // page over background
+        QCOMPARE(page.pixelColor(50, 20), QColor(0, 255, 0));   // foreground over page
+        QCOMPARE(page.pixelColor(150, 20), QColor(0, 255, 0));
+    }
+};
+
+TALOMA_TEST_MAIN(TestImgFmtOfdRender)
+#include "tst_imgfmt_ofdrender.moc"
