@@ -29,6 +29,7 @@ struct Package
 {
     QString objects;
     QString fonts;
+    QString drawParams;             // DrawParam elements
     QString background, foreground; // template objects
     QList<QPair<QString, QByteArray>> extra;
 
@@ -61,10 +62,10 @@ struct Package
                                      "<ofd:Page ID=\"1\" BaseLoc=\"Pages/Page_0/Content.xml\"/>"
                                      "</ofd:Pages></ofd:Document>")
                           .arg(kNs, templates))});
-        e.append(
-            {"Doc_0/PublicRes.xml",
-             xml(QStringLiteral("<ofd:Res %1 BaseLoc=\"Res\"><ofd:Fonts>%2</ofd:Fonts></ofd:Res>")
-                     .arg(kNs, fonts))});
+        e.append({"Doc_0/PublicRes.xml",
+                  xml(QStringLiteral("<ofd:Res %1 BaseLoc=\"Res\"><ofd:Fonts>%2</ofd:Fonts>"
+                                     "<ofd:DrawParams>%3</ofd:DrawParams></ofd:Res>")
+                          .arg(kNs, fonts, drawParams))});
         e.append({"Doc_0/Pages/Page_0/Content.xml", page(refs, objects)});
         e.append(extra);
         return e;
@@ -123,6 +124,22 @@ private:
         if (rcOut)
             *rcOut = rc;
         return rc == 0 ? toRgba(page.get()) : QImage();
+    }
+
+    static void checkProbes(const QImage& page, const QList<Probe>& probes)
+    {
+        QCOMPARE(page.size(), QSize(200, 200));
+        for (const Probe& p : probes) {
+            const QColor got = page.pixelColor(p.x, p.y);
+            const QColor want(p.color);
+            const int diff =
+                std::max({std::abs(got.red() - want.red()), std::abs(got.green() - want.green()),
+                          std::abs(got.blue() - want.blue())});
+            QVERIFY2(diff < 40, qPrintable(QStringLiteral("(%1,%2) is %3, expected %4")
+                                               .arg(p.x)
+                                               .arg(p.y)
+                                               .arg(got.name(), p.color)));
+        }
     }
 
     static int inkIn(const QImage& image, const QRect& area)
@@ -257,19 +274,49 @@ private slots:
         QFETCH(QList<Probe>, probes);
         Package package;
         package.objects = objects;
-        const QImage page = render(package, QString(QTest::currentDataTag()).replace(' ', '_'));
-        QCOMPARE(page.size(), QSize(200, 200));
-        for (const Probe& p : probes) {
-            const QColor got = page.pixelColor(p.x, p.y);
-            const QColor want(p.color);
-            const int diff =
-                std::max({std::abs(got.red() - want.red()), std::abs(got.green() - want.green()),
-                          std::abs(got.blue() - want.blue())});
-            QVERIFY2(diff < 40, qPrintable(QStringLiteral("(%1,%2) is %3, expected %4")
-                                               .arg(p.x)
-                                               .arg(p.y)
-                                               .arg(got.name(), p.color)));
-        }
+        checkProbes(render(package, QString(QTest::currentDataTag()).replace(' ', '_')), probes);
+    }
+
+    void drawParameters_data()
+    {
+        QTest::addColumn<QString>("objects");
+        QTest::addColumn<QList<Probe>>("probes");
+        const QString plain =
+            QStringLiteral("<ofd:PathObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" DrawParam=\"%1\">%2"
+                           "<ofd:AbbreviatedData>M 2.54 10.16 L 22.86 10.16</ofd:AbbreviatedData>"
+                           "</ofd:PathObject>");
+        // DrawParam 5 gives a blue 1.27 mm line, 6 refines it with dashes.
+        QTest::newRow("inherited through Relative")
+            << plain.arg("6", QString())
+            << QList<Probe>{
+                   {30, 80, "blue"}, {50, 80, "white"}, {70, 80, "blue"}, {70, 76, "blue"}};
+        QTest::newRow("own colour wins")
+            << plain.arg("6", "<ofd:StrokeColor Value=\"255 0 0\"/>")
+            << QList<Probe>{{30, 80, "red"}, {50, 80, "white"}, {30, 76, "red"}};
+        QTest::newRow("loop gives defaults")
+            << plain.arg("7", QString()) << QList<Probe>{{30, 80, "black"}, {30, 74, "white"}};
+        QTest::newRow("missing gives defaults")
+            << plain.arg("99", QString()) << QList<Probe>{{30, 80, "black"}, {30, 74, "white"}};
+        QTest::newRow("objects in page blocks")
+            << "<ofd:PageBlock ID=\"40\"><ofd:PageBlock ID=\"41\">" +
+                   rect("5.08 5.08 10.16 5.08", "255 0 0", "CTM=\"0.1016 0 0 0.0508 0 0\"") +
+                   "</ofd:PageBlock></ofd:PageBlock>"
+            << QList<Probe>{{80, 60, "red"}, {30, 60, "white"}};
+    }
+
+    void drawParameters()
+    {
+        QFETCH(QString, objects);
+        QFETCH(QList<Probe>, probes);
+        Package package;
+        package.objects = objects;
+        package.drawParams = QStringLiteral(
+            "<ofd:DrawParam ID=\"5\" LineWidth=\"1.27\"><ofd:StrokeColor Value=\"0 0 255\"/>"
+            "</ofd:DrawParam><ofd:DrawParam ID=\"6\" Relative=\"5\" DashPattern=\"2.54 2.54\"/>"
+            "<ofd:DrawParam ID=\"7\" Relative=\"8\"/><ofd:DrawParam ID=\"8\" Relative=\"7\"/>");
+        checkProbes(
+            render(package, QStringLiteral("dp_%1").arg(QTest::currentDataTag()).replace(' ', '_')),
+            probes);
     }
 
     // Two glyphs placed by DeltaX ("g" form too): ink where each glyph sits,

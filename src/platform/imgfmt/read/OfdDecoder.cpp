@@ -3,6 +3,7 @@
 
 #include "ImgFmtCommon.h"
 #include "OfdDocument.h"
+#include "ofd/OfdDrawParams.h"
 #include "ofd/OfdPainter.h"
 
 #include <QImage>
@@ -161,6 +162,7 @@ private:
         if (rc != XM_OK)
             return rc;
         plan.fonts = resources.fonts;
+        applyDrawParams(plan.content, resources.drawParams);
         double dpi = 0;
         const bool vectors = !plan.content.paths.empty() || !plan.content.texts.empty();
         bool grey = !vectors;
@@ -200,6 +202,19 @@ private:
         if (plan.direct)
             plan.type = plan.images.front().info.type;
         return XM_OK;
+    }
+
+    static void applyDrawParams(OfdPageContent& content, const OfdDrawParams& params)
+    {
+        auto apply = [&](OfdGraphicState& state) {
+            if (!applyOfdDrawParams(state, params))
+                XMBase_WriteInfo(2, "OFD: DrawParam %s missing or looping, defaults used",
+                                 state.drawParam.c_str());
+        };
+        for (OfdPathObject& path : content.paths)
+            apply(path);
+        for (OfdTextObject& text : content.texts)
+            apply(text);
     }
 
     static int drawImage(QPainter& painter, const PlacedImage& placed, double scale,

@@ -3,6 +3,7 @@
 #include "OfdDocument.h"
 
 #include "ImgFmtCommon.h"
+#include "XMBase.h"
 #include "ofd/OfdObjectParser.h"
 
 #include <QRegularExpression>
@@ -227,7 +228,7 @@ int parseOfdResources(const OfdPackage& package, const std::string& path, OfdRes
 {
     const std::string folder = folderOf(path);
     std::string baseLoc;
-    std::string mediaId, fontId;
+    std::string mediaId, fontId, drawParamId;
     XmlHandlers handlers;
     handlers.start = [&](const QStringList& stack, const QXmlStreamAttributes& attributes) {
         const QString& name = stack.last();
@@ -244,6 +245,21 @@ int parseOfdResources(const OfdPackage& package, const std::string& path, OfdRes
             font.italic = attribute(attributes, "Italic") == QLatin1String("true");
             font.serif = attribute(attributes, "Serif") == QLatin1String("true");
             resources.fonts[fontId] = font;
+        } else if (name == QLatin1String("DrawParam")) {
+            drawParamId = attribute(attributes, "ID").toStdString();
+            OfdDrawParam& param = resources.drawParams[drawParamId];
+            param = OfdDrawParam();
+            param.relative = attribute(attributes, "Relative").toStdString();
+            if (!readOfdStyle(attributes, param.style))
+                XMBase_WriteInfo(2, "OFD: DrawParam %s partly damaged", drawParamId.c_str());
+        } else if (!drawParamId.empty() && stack.size() >= 2 &&
+                   stack[stack.size() - 2] == QLatin1String("DrawParam")) {
+            OfdGraphicState& style = resources.drawParams[drawParamId].style;
+            if (name == QLatin1String("FillColor") && readOfdColor(attributes, style.fillColor))
+                style.given |= kOfdFillColor;
+            else if (name == QLatin1String("StrokeColor") &&
+                     readOfdColor(attributes, style.strokeColor))
+                style.given |= kOfdStrokeColor;
         }
     };
     // Producers disagree on what MediaFile and FontFile are relative to;
@@ -274,6 +290,8 @@ int parseOfdResources(const OfdPackage& package, const std::string& path, OfdRes
             mediaId.clear();
         else if (name == QLatin1String("Font"))
             fontId.clear();
+        else if (name == QLatin1String("DrawParam"))
+            drawParamId.clear();
     };
     return walkXml(package, path, handlers);
 }

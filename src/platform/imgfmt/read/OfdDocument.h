@@ -66,6 +66,7 @@ struct OfdResources
 {
     std::map<std::string, std::string> media; // MultiMedia ID -> normalised media path
     std::map<std::string, OfdFont> fonts;
+    std::map<std::string, OfdDrawParam> drawParams;
 };
 
 // Appends src's objects to dst in drawing order (templates and pages).

@@ -30,11 +30,28 @@ struct OfdClip
     std::vector<OfdClipArea> areas; // united
 };
 
-// What PathObject and TextObject share.
+// Which style values an object or DrawParam gives itself; the rest come
+// from its DrawParam chain or the defaults.
+enum OfdStyleBit : unsigned
+{
+    kOfdLineWidth = 1,
+    kOfdJoin = 2,
+    kOfdCap = 4,
+    kOfdMiterLimit = 8,
+    kOfdDashOffset = 16,
+    kOfdDashPattern = 32,
+    kOfdFillColor = 64,
+    kOfdStrokeColor = 128,
+};
+
+// What PathObject, TextObject and DrawParam share.
 struct OfdGraphicState
 {
     OfdBox boundary;
     double ctm[6] = {1, 0, 0, 1, 0, 0};
+    std::string drawParam; // DrawParam resource ID
+    unsigned given = 0;    // OfdStyleBit set
+    double alpha = 1;      // the object's Alpha, over its colours
     bool fill = false, stroke = true;
     QColor fillColor = Qt::black, strokeColor = Qt::black;
     double lineWidth = 0.353;
@@ -75,6 +92,13 @@ struct OfdTextObject : OfdGraphicState
     int weight = 400;
     bool italic = false;
     std::vector<OfdTextCode> codes;
+};
+
+// A DrawParam resource: style values and the DrawParam it refines.
+struct OfdDrawParam
+{
+    OfdGraphicState style;
+    std::string relative;
 };
 
 // A Font resource: the embedded file (normalised package path) if any.

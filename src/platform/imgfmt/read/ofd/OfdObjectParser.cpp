@@ -47,7 +47,9 @@ bool readFlag(const QXmlStreamAttributes& attributes, const char* name, bool& va
     return true;
 }
 
-bool readColor(const QXmlStreamAttributes& attributes, QColor& color)
+} // namespace
+
+bool readOfdColor(const QXmlStreamAttributes& attributes, QColor& color)
 {
     const QString value = attribute(attributes, "Value");
     double alpha = 255;
@@ -60,15 +62,18 @@ bool readColor(const QXmlStreamAttributes& attributes, QColor& color)
     return parseOfdColor(value, 8, int(alpha), color);
 }
 
-bool readState(const QXmlStreamAttributes& attributes, OfdGraphicState& state)
+bool readOfdStyle(const QXmlStreamAttributes& attributes, OfdGraphicState& state)
 {
-    double box[4];
-    if (!readNumbers(attribute(attributes, "Boundary"), box, 4) || box[2] < 0 || box[3] < 0)
-        return false;
-    state.boundary = {box[0], box[1], box[2], box[3]};
-    const QString ctm = attribute(attributes, "CTM");
-    if (!ctm.isEmpty() && !readNumbers(ctm, state.ctm, 6))
-        return false;
+    auto mark = [&](const char* name, unsigned bit) {
+        if (!attribute(attributes, name).isEmpty())
+            state.given |= bit;
+    };
+    mark("LineWidth", kOfdLineWidth);
+    mark("Join", kOfdJoin);
+    mark("Cap", kOfdCap);
+    mark("MiterLimit", kOfdMiterLimit);
+    mark("DashOffset", kOfdDashOffset);
+    mark("DashPattern", kOfdDashPattern);
     const QString join = attribute(attributes, "Join");
     if (join == QLatin1String("Round"))
         state.join = Qt::RoundJoin;
@@ -88,8 +93,23 @@ bool readState(const QXmlStreamAttributes& attributes, OfdGraphicState& state)
     state.dashPattern = QVector<double>(dashes.begin(), dashes.end());
     return readNumber(attributes, "LineWidth", state.lineWidth) && state.lineWidth >= 0 &&
            readNumber(attributes, "MiterLimit", state.miterLimit) &&
-           readNumber(attributes, "DashOffset", state.dashOffset) &&
-           readFlag(attributes, "Fill", state.fill) && readFlag(attributes, "Stroke", state.stroke);
+           readNumber(attributes, "DashOffset", state.dashOffset);
+}
+
+namespace {
+
+bool readState(const QXmlStreamAttributes& attributes, OfdGraphicState& state)
+{
+    double box[4];
+    if (!readNumbers(attribute(attributes, "Boundary"), box, 4) || box[2] < 0 || box[3] < 0)
+        return false;
+    state.boundary = {box[0], box[1], box[2], box[3]};
+    const QString ctm = attribute(attributes, "CTM");
+    if (!ctm.isEmpty() && !readNumbers(ctm, state.ctm, 6))
+        return false;
+    state.drawParam = attribute(attributes, "DrawParam").toStdString();
+    return readOfdStyle(attributes, state) && readFlag(attributes, "Fill", state.fill) &&
+           readFlag(attributes, "Stroke", state.stroke);
 }
 
 bool readTextCode(const QXmlStreamAttributes& attributes, OfdTextCode& code)
@@ -103,10 +123,15 @@ bool readTextCode(const QXmlStreamAttributes& attributes, OfdTextCode& code)
            parseDeltas(attribute(attributes, "DeltaY"), code.deltaY);
 }
 
+// Colours may still come from a DrawParam, so only what is surely unseen
+// counts: fill and stroke off, or the object fully transparent.
 bool visible(const OfdGraphicState& state)
 {
-    return (state.fill && state.fillColor.alpha() > 0) ||
-           (state.stroke && state.strokeColor.alpha() > 0 && state.lineWidth >= 0);
+    const bool fillSeen =
+        state.fill && (!(state.given & kOfdFillColor) || state.fillColor.alpha() > 0);
+    const bool strokeSeen =
+        state.stroke && (!(state.given & kOfdStrokeColor) || state.strokeColor.alpha() > 0);
+    return state.alpha > 0 && (fillSeen || strokeSeen);
 }
 
 } // namespace
@@ -149,11 +174,8 @@ void OfdObjectParser::beginObject(bool text, const QXmlStreamAttributes& attribu
         m_text->weight = int(weight);
     }
     double alpha = 255;
-    if (readNumber(attributes, "Alpha", alpha) && alpha < 255) {
-        const double a = std::clamp(alpha, 0.0, 255.0) / 255.0;
-        m_state->fillColor.setAlphaF(a);
-        m_state->strokeColor.setAlphaF(a);
-    }
+    m_damaged = m_damaged || !readNumber(attributes, "Alpha", alpha);
+    m_state->alpha = std::clamp(alpha, 0.0, 255.0) / 255.0;
 }
 
 void OfdObjectParser::startChild(const QString& name, const QString& parent,
@@ -161,13 +183,11 @@ void OfdObjectParser::startChild(const QString& name, const QString& parent,
 {
     const bool own = parent == QLatin1String("PathObject") || parent == QLatin1String("TextObject");
     if (own && name == QLatin1String("FillColor")) {
-        const double alpha = m_state->fillColor.alphaF();
-        m_damaged = m_damaged || !readColor(attributes, m_state->fillColor);
-        m_state->fillColor.setAlphaF(m_state->fillColor.alphaF() * alpha);
+        m_state->given |= kOfdFillColor;
+        m_damaged = m_damaged || !readOfdColor(attributes, m_state->fillColor);
     } else if (own && name == QLatin1String("StrokeColor")) {
-        const double alpha = m_state->strokeColor.alphaF();
-        m_damaged = m_damaged || !readColor(attributes, m_state->strokeColor);
-        m_state->strokeColor.setAlphaF(m_state->strokeColor.alphaF() * alpha);
+        m_state->given |= kOfdStrokeColor;
+        m_damaged = m_damaged || !readOfdColor(attributes, m_state->strokeColor);
     } else if (name == QLatin1String("Clip") && parent == QLatin1String("Clips")) {
         m_state->clips.emplace_back();
     } else if (name == QLatin1String("Area") && parent == QLatin1String("Clip")) {

@@ -16,6 +16,13 @@ namespace imgfmt {
 
 struct OfdPageContent;
 
+// The style attributes of an object or DrawParam (LineWidth, Join, Cap,
+// MiterLimit, DashOffset, DashPattern), marking each given one. False when
+// one is damaged.
+bool readOfdStyle(const QXmlStreamAttributes& attributes, OfdGraphicState& state);
+// A FillColor or StrokeColor element.
+bool readOfdColor(const QXmlStreamAttributes& attributes, QColor& color);
+
 class OfdObjectParser
 {
 public:

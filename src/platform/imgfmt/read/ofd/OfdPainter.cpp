@@ -70,6 +70,7 @@ QPen makePen(const OfdGraphicState& state)
 
 void paint(QPainter& painter, const QPainterPath& path, const OfdGraphicState& state)
 {
+    painter.setOpacity(state.alpha);
     if (state.fill && state.fillColor.alpha() > 0)
         painter.fillPath(path, state.fillColor);
     if (state.stroke && state.strokeColor.alpha() > 0)
