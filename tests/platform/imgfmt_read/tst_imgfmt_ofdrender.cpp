@@ -3,6 +3,7 @@
 // embedded fonts, and templates before and after the page. Each page is
 // 25.4 mm square and has no image, so it is drawn at 200 dpi: 200 x 200
 // pixels, 2.54 mm = 20 pixels.
+#include "ImageFixtures.h"
 #include "OfdPackage.h"
 #include "ReadTestSupport.h"
 #include "TestMain.h"
@@ -112,6 +113,12 @@ class TestImgFmtOfdRender : public QObject
 
 private:
     QTemporaryDir m_dir;
+
+    QString writePackage(const Package& package, const QString& name)
+    {
+        const QString file = m_dir.filePath(name + ".ofd");
+        return writeZip(file, package.entries()) ? file : QString();
+    }
 
     QImage render(const Package& package, const QString& name, int* rcOut = nullptr)
     {
@@ -408,6 +415,94 @@ private slots:
         QCOMPARE(page.pixelColor(50, 100), QColor(0, 0, 255));  // page over background
         QCOMPARE(page.pixelColor(50, 20), QColor(0, 255, 0));   // foreground over page
         QCOMPARE(page.pixelColor(150, 20), QColor(0, 255, 0));
+    }
+
+    // Damaged or unknown parts are left out and the rest drawn; a page that
+    // has parts but none that can be drawn is an error, not a blank page.
+    void damagedParts_data()
+    {
+        QTest::addColumn<QString>("objects");
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<int>("rc");
+        const QString good =
+            rect("5.08 5.08 10.16 5.08", "255 0 0", "CTM=\"0.1016 0 0 0.0508 0 0\"");
+        const QString missingImage = QStringLiteral(
+            "<ofd:ImageObject ID=\"7\" Boundary=\"0 0 25.4 25.4\" CTM=\"25.4 0 0 25.4 0 0\" "
+            "ResourceID=\"77\"/>");
+        const QString badImage =
+            QStringLiteral("<ofd:ImageObject ID=\"7\" Boundary=\"0 0 x 25.4\" ResourceID=\"77\"/>");
+        const QString composite =
+            QStringLiteral("<ofd:CompositeObject ID=\"7\" Boundary=\"0 0 5 5\" ResourceID=\"1\"/>");
+        const QString badPath = QStringLiteral(
+            "<ofd:PathObject ID=\"8\" Boundary=\"0 0 25.4 25.4\"><ofd:AbbreviatedData>L 1"
+            "</ofd:AbbreviatedData></ofd:PathObject>");
+        QTest::newRow("missing image beside a path") << missingImage + good << QString() << 0;
+        QTest::newRow("damaged image beside a path") << badImage + good << QString() << 0;
+        QTest::newRow("unknown object beside a path") << composite + good << QString() << 0;
+        QTest::newRow("only a missing image")
+            << missingImage << QString() << int(XM_FILE_DATA_ERROR);
+        QTest::newRow("only a damaged path") << badPath << QString() << int(XM_FILE_DATA_ERROR);
+        QTest::newRow("only an unknown object")
+            << composite << QString() << int(XM_FILE_DATA_ERROR);
+        QTest::newRow("damaged page, good template") << badPath << good << 0;
+    }
+
+    void damagedParts()
+    {
+        QFETCH(QString, objects);
+        QFETCH(QString, background);
+        QFETCH(int, rc);
+        Package package;
+        package.objects = objects;
+        package.background = background;
+        const QString file = writePackage(
+            package, QString("damaged_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+        QVERIFY(!file.isEmpty());
+        int got = -1;
+        xm::ImagePtr page = loadPage(file, 0, &got);
+        QCOMPARE(got, rc);
+        if (rc == 0)
+            checkProbes(toRgba(page.get()), {{80, 60, "red"}, {30, 60, "white"}});
+        // The page information agrees with the page.
+        XMImgReader reader = nullptr;
+        QCOMPARE(XMImgFmt_OpenImageReader(file.toUtf8().constData(), 0, &reader), 0);
+        XMImgFmtPageInfo info{};
+        QCOMPARE(XMImgFmt_LoadImageFromReader(reader, 0, &info, 0, 0, nullptr), rc);
+        XMImgFmt_CloseImageReader(reader);
+    }
+
+    // Pages this layer writes read back as the images written, type and
+    // resolution kept.
+    void ownFilesUnchanged_data()
+    {
+        QTest::addColumn<uint32_t>("type");
+        QTest::newRow("black and white") << 1u;
+        QTest::newRow("grey") << 2u;
+    }
+
+    void ownFilesUnchanged()
+    {
+        QFETCH(uint32_t, type);
+        xm::ImagePtr written = type == 1 ? Fixtures::makeImage(type, 120, 80, 7)
+                                         : Fixtures::fromQImage(testCard(120, 80).convertToFormat(
+                                               QImage::Format_Grayscale8));
+        XMBase_SetImageDpi(written.get(), 300, 300);
+        const QString file = m_dir.filePath(QStringLiteral("own_%1.ofd").arg(type));
+        XMImgWriter writer = nullptr;
+        QCOMPARE(XMImgFmt_OpenImageWriter(file.toUtf8().constData(), 0, &writer), 0);
+        QCOMPARE(XMImgFmt_SaveImageToWriter(writer, written.get(), nullptr), 0);
+        QCOMPARE(XMImgFmt_CloseImageWriter(writer), 0);
+        int rc = -1;
+        XMImgFmtPageInfo info{};
+        xm::ImagePtr read = loadPage(file, 0, &rc, &info);
+        QCOMPARE(rc, 0);
+        QCOMPARE(info.type, type);
+        QCOMPARE(info.xDpi, 300u);
+        // Black and white pages are stored losslessly, grey ones as JPEG.
+        if (type == 1)
+            QVERIFY(Fixtures::samePixels(read.get(), written.get()));
+        else
+            QVERIFY(compare(toRgba(read.get()), toRgba(written.get())).mean < 4);
     }
 };
 

@@ -22,6 +22,7 @@ struct PlacedImage
     OfdImageObject object;
     std::string bytes; // the encoded image
     XMImgFmtPageInfo info{};
+    bool usable = false; // found and decodable
 };
 
 struct PagePlan
@@ -32,6 +33,8 @@ struct PagePlan
     std::map<std::string, OfdFont> fonts;
     double dpi = kOfdBlankDpi;
     uint32_t width = 0, height = 0, type = XM_IMAGE_RGB;
+    int skipped = 0;     // objects left out
+    size_t drawable = 0; // objects to draw
     bool direct = false; // one image that is the whole page
 };
 
@@ -137,20 +140,21 @@ private:
                 const auto it = m_document.templates.find(id);
                 OfdPageContent tpl;
                 if (it == m_document.templates.end() ||
-                    parseOfdPage(m_package, it->second, tpl) != XM_OK)
-                    return XM_FILE_DATA_ERROR;
+                    parseOfdPage(m_package, it->second, tpl) != XM_OK) {
+                    ++plan.content.skipped;
+                    XMBase_WriteInfo(2, "OFD: template %s missing or damaged", id.c_str());
+                    continue;
+                }
                 for (const std::string& res : tpl.resourceFiles)
                     parseOfdResources(m_package, res, resources);
                 appendOfdContent(plan.content, tpl);
             }
-            return XM_OK;
         };
-        rc = addTemplates(content.backgroundTemplates);
+        addTemplates(content.backgroundTemplates);
         appendOfdContent(plan.content, content);
-        if (rc == XM_OK)
-            rc = addTemplates(content.foregroundTemplates);
+        addTemplates(content.foregroundTemplates);
         plan.direct = content.backgroundTemplates.empty() && content.foregroundTemplates.empty();
-        return rc;
+        return XM_OK;
     }
 
     int makePlan(uint32_t page, PagePlan& plan)
@@ -164,44 +168,69 @@ private:
         plan.fonts = resources.fonts;
         applyDrawParams(plan.content, resources.drawParams);
         double dpi = 0;
+        size_t usable = 0;
         const bool vectors = !plan.content.paths.empty() || !plan.content.texts.empty();
         bool grey = !vectors;
         for (const OfdImageObject& object : plan.content.objects) {
-            const auto it = resources.media.find(object.resourceId);
-            if (it == resources.media.end())
-                return XM_FILE_DATA_ERROR;
             PlacedImage placed;
             placed.object = object;
-            rc = m_package.read(it->second, kMaxZipEntryBytes, placed.bytes);
-            if (rc != XM_OK)
+            rc = placeImage(resources, placed);
+            if (rc == XM_OUT_OF_MEMORY)
                 return rc;
-            std::unique_ptr<ImageDecoder> decoder;
-            const auto* data = reinterpret_cast<const unsigned char*>(placed.bytes.data());
-            rc = createDecoderFromMemory(data, placed.bytes.size(), decoder);
-            if (rc == XM_OK)
-                rc = decoder->pageInfo(0, placed.info);
+            plan.images.push_back(std::move(placed));
             if (rc != XM_OK)
-                return rc;
+                continue;
+            const PlacedImage& p = plan.images.back();
             const double* m = object.ctm;
             const double drawnW = std::hypot(m[0], m[1]), drawnH = std::hypot(m[2], m[3]);
             if (drawnW > 0.01)
-                dpi = std::max(dpi, placed.info.width / drawnW * 25.4);
+                dpi = std::max(dpi, p.info.width / drawnW * 25.4);
             if (drawnH > 0.01)
-                dpi = std::max(dpi, placed.info.height / drawnH * 25.4);
-            grey = grey && (placed.info.type == XM_IMAGE_BW || placed.info.type == XM_IMAGE_GRAY);
-            plan.images.push_back(std::move(placed));
+                dpi = std::max(dpi, p.info.height / drawnH * 25.4);
+            grey = grey && (p.info.type == XM_IMAGE_BW || p.info.type == XM_IMAGE_GRAY);
+            ++usable;
         }
-        plan.dpi = plan.images.empty() ? kOfdBlankDpi
-                                       : std::round(std::clamp(dpi, kOfdMinDpi, kOfdMaxDpi));
+        plan.skipped = plan.content.skipped + int(plan.images.size() - usable);
+        plan.drawable = usable + plan.content.paths.size() +
+                        (ofdTextAvailable() ? plan.content.texts.size() : 0);
+        if (plan.drawable == 0 && plan.skipped > 0) {
+            XMBase_WriteInfo(2, "OFD: page %u has nothing that can be drawn", page + 1);
+            return XM_FILE_DATA_ERROR;
+        }
+        const bool hasImages = usable > 0;
+        plan.dpi = !hasImages ? kOfdBlankDpi : std::round(std::clamp(dpi, kOfdMinDpi, kOfdMaxDpi));
         plan.width = millimetresToPixels(plan.box.w, plan.dpi);
         plan.height = millimetresToPixels(plan.box.h, plan.dpi);
         if (!pixelsAcceptable(plan.width, plan.height))
             return XM_OUT_OF_MEMORY;
-        plan.type = grey && !plan.images.empty() ? XM_IMAGE_GRAY : XM_IMAGE_RGB;
-        plan.direct = plan.direct && !vectors && plan.images.size() == 1 && fillsPage(plan);
+        plan.type = grey && hasImages ? XM_IMAGE_GRAY : XM_IMAGE_RGB;
+        plan.direct = plan.direct && !vectors && plan.skipped == 0 && plan.images.size() == 1 &&
+                      fillsPage(plan);
         if (plan.direct)
             plan.type = plan.images.front().info.type;
         return XM_OK;
+    }
+
+    // Finds and checks an image; XM_FILE_DATA_ERROR (logged) leaves it out.
+    int placeImage(const OfdResources& resources, PlacedImage& placed) const
+    {
+        const auto it = resources.media.find(placed.object.resourceId);
+        int rc = XM_FILE_DATA_ERROR;
+        if (it != resources.media.end())
+            rc = m_package.read(it->second, kMaxZipEntryBytes, placed.bytes);
+        std::unique_ptr<ImageDecoder> decoder;
+        const auto* data = reinterpret_cast<const unsigned char*>(placed.bytes.data());
+        if (rc == XM_OK)
+            rc = createDecoderFromMemory(data, placed.bytes.size(), decoder);
+        if (rc == XM_OK)
+            rc = decoder->pageInfo(0, placed.info);
+        placed.usable = rc == XM_OK;
+        if (rc != XM_OK && rc != XM_OUT_OF_MEMORY) {
+            XMBase_WriteInfo(2, "OFD: image %s missing or undecodable, left out",
+                             placed.object.resourceId.c_str());
+            rc = XM_FILE_DATA_ERROR;
+        }
+        return rc;
     }
 
     static void applyDrawParams(OfdPageContent& content, const OfdDrawParams& params)
@@ -293,6 +322,7 @@ private:
             const QTransform pageToDevice = QTransform::fromTranslate(-plan.box.x, -plan.box.y) *
                                             QTransform::fromScale(scale, scale);
             bool textSkipped = false;
+            size_t undrawn = plan.drawable; // reaching 0 means only failures
             for (const OfdDrawStep& step : plan.content.order) {
                 if (step.kind == OfdDrawKind::Path) {
                     drawOfdPath(painter, pageToDevice, plan.content.paths[step.index]);
@@ -307,10 +337,18 @@ private:
                                 ofdFontFamily(font == plan.fonts.end() ? nullptr : &font->second,
                                               m_package));
                 } else {
-                    const int rc =
-                        drawImage(painter, plan.images[step.index], scale, plan.box, thumbnail);
-                    if (rc != XM_OK)
+                    const PlacedImage& placed = plan.images[step.index];
+                    if (!placed.usable)
+                        continue;
+                    const int rc = drawImage(painter, placed, scale, plan.box, thumbnail);
+                    if (rc == XM_OUT_OF_MEMORY)
                         return rc;
+                    if (rc != XM_OK) {
+                        XMBase_WriteInfo(2, "OFD: image %s could not be decoded, left out",
+                                         placed.object.resourceId.c_str());
+                        if (--undrawn == 0)
+                            return XM_FILE_DATA_ERROR; // nothing of the page is left
+                    }
                 }
             }
             if (textSkipped)

@@ -153,16 +153,56 @@ int parseOfdDocument(const OfdPackage& package, OfdDocument& document)
     return document.pages.empty() ? XM_FILE_DATA_ERROR : XM_OK;
 }
 
+namespace {
+
+bool drawnKind(const QString& name)
+{
+    return name == QLatin1String("PathObject") || name == QLatin1String("TextObject") ||
+           name == QLatin1String("ImageObject") || name == QLatin1String("PageBlock");
+}
+
+// Objects this reader does not draw, counted so a page of nothing but them
+// is reported instead of shown blank.
+void noteUnknown(const QStringList& stack, OfdPageContent& page)
+{
+    if (stack.size() < 2 || !within(stack, "Content"))
+        return;
+    const QString& parent = stack[stack.size() - 2];
+    const QString& name = stack.last();
+    if ((parent == QLatin1String("Layer") || parent == QLatin1String("PageBlock")) &&
+        !drawnKind(name)) {
+        ++page.skipped;
+        XMBase_WriteInfo(2, "OFD: %s not drawn", name.toUtf8().constData());
+    }
+}
+
+bool readImageObject(const QXmlStreamAttributes& attributes, OfdImageObject& object)
+{
+    object.resourceId = attribute(attributes, "ResourceID").toStdString();
+    if (!parseBox(attribute(attributes, "Boundary"), object.boundary))
+        return false;
+    const QString ctm = attribute(attributes, "CTM");
+    if (ctm.isEmpty()) {
+        // Without a CTM the unit square fills the boundary.
+        object.ctm[0] = object.boundary.w;
+        object.ctm[3] = object.boundary.h;
+        return true;
+    }
+    return parseNumbers(ctm, object.ctm, 6);
+}
+
+} // namespace
+
 int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageContent& page)
 {
     page = OfdPageContent();
     const std::string folder = folderOf(path);
-    bool damaged = false;
     OfdObjectParser vectors(page);
     XmlHandlers handlers;
     handlers.start = [&](const QStringList& stack, const QXmlStreamAttributes& attributes) {
         const QString& name = stack.last();
         vectors.start(stack, attributes);
+        noteUnknown(stack, page);
         if (name == QLatin1String("Template")) {
             const std::string id = attribute(attributes, "TemplateID").toStdString();
             if (attribute(attributes, "ZOrder") == QLatin1String("Foreground"))
@@ -175,16 +215,10 @@ int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageCont
             within(stack, "CompositeObject"))
             return;
         OfdImageObject object;
-        object.resourceId = attribute(attributes, "ResourceID").toStdString();
-        if (!parseBox(attribute(attributes, "Boundary"), object.boundary))
-            damaged = true;
-        const QString ctm = attribute(attributes, "CTM");
-        if (ctm.isEmpty()) {
-            // Without a CTM the unit square fills the boundary.
-            object.ctm[0] = object.boundary.w;
-            object.ctm[3] = object.boundary.h;
-        } else if (!parseNumbers(ctm, object.ctm, 6)) {
-            damaged = true;
+        if (!readImageObject(attributes, object)) {
+            ++page.skipped;
+            XMBase_WriteInfo(2, "OFD: ImageObject with a damaged Boundary or CTM left out");
+            return;
         }
         page.order.push_back({OfdDrawKind::Image, page.objects.size()});
         page.objects.push_back(object);
@@ -199,13 +233,13 @@ int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageCont
             page.resourceFiles.push_back(res);
     };
     const int rc = walkXml(package, path, handlers);
-    if (rc != XM_OK)
-        return rc;
-    return damaged ? XM_FILE_DATA_ERROR : XM_OK;
+    page.skipped += vectors.skipped();
+    return rc;
 }
 
 void appendOfdContent(OfdPageContent& dst, const OfdPageContent& src)
 {
+    dst.skipped += src.skipped;
     for (const OfdDrawStep& step : src.order) {
         switch (step.kind) {
         case OfdDrawKind::Image:

@@ -44,6 +44,7 @@ struct OfdPageContent
     std::vector<OfdPathObject> paths;
     std::vector<OfdTextObject> texts;
     std::vector<OfdDrawStep> order;
+    int skipped = 0; // objects left out: unknown kinds or damaged
     std::vector<std::string> backgroundTemplates, foregroundTemplates; // template IDs
     std::vector<std::string> resourceFiles; // normalised paths of page resources
 };
@@ -59,7 +60,8 @@ struct OfdDocument
 
 // The document of OFD.xml's first DocBody. 0 or 11 (2 when out of memory).
 int parseOfdDocument(const OfdPackage& package, OfdDocument& document);
-// One page (or template page) content file.
+// One page (or template page) content file. Damaged or unknown objects
+// are logged and counted in skipped; only unreadable XML fails.
 int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageContent& page);
 // What resource files name by ID.
 struct OfdResources
