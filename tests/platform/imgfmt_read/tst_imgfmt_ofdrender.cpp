@@ -8,10 +8,13 @@
 #include "ReadTestSupport.h"
 #include "TestMain.h"
 #include "XMImgFmt.h"
+#include "ofd/Jbig2Image.h"
 #include "ofd/OfdPainter.h"
 #include "ofd/OfdPathData.h"
 
 #include <QTemporaryDir>
+
+#include <tiffio.h>
 
 using namespace ReadTest;
 
@@ -94,6 +97,59 @@ QString line(const QString& attributes)
                           "%1><ofd:StrokeColor Value=\"0 0 255\"/><ofd:AbbreviatedData>M 2.54 "
                           "10.16 L 22.86 10.16</ofd:AbbreviatedData></ofd:PathObject>")
         .arg(attributes);
+}
+
+// A 64 x 32 bitmap, black (1) in x 16..47, y 8..23, as MMR (Group 4) data
+// that libtiff encodes.
+QByteArray mmrTestBitmap(const QString& scratch)
+{
+    const int w = 64, h = 32;
+    QByteArray rows(w / 8 * h, '\0');
+    for (int y = 8; y < 24; ++y)
+        for (int x = 16; x < 48; ++x)
+            rows[y * (w / 8) + x / 8] = char(rows[y * (w / 8) + x / 8] | (0x80 >> (x % 8)));
+    TIFF* tif = TIFFOpen(scratch.toUtf8().constData(), "w");
+    if (!tif)
+        return QByteArray();
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
+    TIFFWriteEncodedStrip(tif, 0, rows.data(), rows.size());
+    TIFFClose(tif);
+    tif = TIFFOpen(scratch.toUtf8().constData(), "r");
+    if (!tif)
+        return QByteArray();
+    QByteArray mmr(int(TIFFRawStripSize(tif, 0)), '\0');
+    const tmsize_t got = TIFFReadRawStrip(tif, 0, mmr.data(), mmr.size());
+    TIFFClose(tif);
+    return got > 0 ? mmr.left(int(got)) : QByteArray();
+}
+
+QByteArray jbig2Segment(uint32_t number, uint8_t type, const QByteArray& data)
+{
+    return be32(number) + QByteArray(1, char(type)) + QByteArray(1, '\0') + QByteArray(1, '\1') +
+           be32(uint32_t(data.size())) + data;
+}
+
+// A one-page JBIG2 stream of the test bitmap: page information, an
+// immediate lossless MMR generic region, end of page; the file form adds
+// the ID string, its header and an end of file.
+QByteArray jbig2TestImage(const QByteArray& mmr, bool fileForm)
+{
+    const QByteArray pageInfo =
+        be32(64) + be32(32) + be32(0) + be32(0) + QByteArray(1, '\0') + be16(0);
+    const QByteArray region =
+        be32(64) + be32(32) + be32(0) + be32(0) + QByteArray(1, '\0') + QByteArray(1, '\1') + mmr;
+    QByteArray stream = jbig2Segment(0, 48, pageInfo) + jbig2Segment(1, 39, region) +
+                        jbig2Segment(2, 49, QByteArray());
+    if (!fileForm)
+        return stream;
+    return QByteArray("\x97JB2\r\n\x1a\n\x01", 9) + be32(1) + stream +
+           jbig2Segment(3, 51, QByteArray());
 }
 
 // Expected pixels: x, y and a colour name ("white", "red", ...).
@@ -503,6 +559,102 @@ private slots:
             QVERIFY(Fixtures::samePixels(read.get(), written.get()));
         else
             QVERIFY(compare(toRgba(read.get()), toRgba(written.get())).mean < 4);
+    }
+
+    // JBIG2 images, file form or bare stream, decode to 1-bit pages; alone
+    // on the page they are the page itself, beside a path they are drawn.
+    void jbig2Images_data()
+    {
+        QTest::addColumn<bool>("fileForm");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("withPath");
+        QTest::newRow("file form") << true << QString() << "img.jb2" << false;
+        QTest::newRow("file form, neutral name") << true << QString() << "img.dat" << false;
+        QTest::newRow("embedded stream") << false << "JBIG2"
+                                         << "img.dat" << false;
+        QTest::newRow("beside a path") << false << "JB2"
+                                       << "img.dat" << true;
+    }
+
+    void jbig2Images()
+    {
+        QFETCH(bool, fileForm);
+        QFETCH(QString, format);
+        QFETCH(QString, name);
+        QFETCH(bool, withPath);
+        const QByteArray mmr = mmrTestBitmap(m_dir.filePath("g4.tif"));
+        QVERIFY(!mmr.isEmpty());
+        // 64 x 32 pixels at 200 dpi.
+        const QString box = "0 0 8.128 4.064";
+        QList<QPair<QString, QByteArray>> entries{
+            {"OFD.xml",
+             xml(QStringLiteral("<ofd:OFD %1 Version=\"1.0\"><ofd:DocBody><ofd:DocRoot>"
+                                "Doc_0/Document.xml</ofd:DocRoot></ofd:DocBody></ofd:OFD>")
+                     .arg(kNs))},
+            {"Doc_0/Document.xml",
+             xml(QStringLiteral("<ofd:Document %1><ofd:CommonData><ofd:PageArea><ofd:PhysicalBox>"
+                                "%2</ofd:PhysicalBox></ofd:PageArea><ofd:DocumentRes>Res.xml"
+                                "</ofd:DocumentRes></ofd:CommonData><ofd:Pages><ofd:Page "
+                                "ID=\"1\" BaseLoc=\"Page.xml\"/></ofd:Pages></ofd:Document>")
+                     .arg(kNs, box))},
+            {"Doc_0/Res.xml",
+             xml(QStringLiteral("<ofd:Res %1><ofd:MultiMedias><ofd:MultiMedia ID=\"5\" "
+                                "Type=\"Image\" Format=\"%2\"><ofd:MediaFile>%3</ofd:MediaFile>"
+                                "</ofd:MultiMedia></ofd:MultiMedias></ofd:Res>")
+                     .arg(kNs, format, name))},
+            {"Doc_0/Page.xml",
+             Package::page(QString(),
+                           QStringLiteral("<ofd:ImageObject ID=\"6\" Boundary=\"%1\" "
+                                          "CTM=\"8.128 0 0 4.064 0 0\" ResourceID=\"5\"/>")
+                                   .arg(box) +
+                               (withPath ? rect("0 0 1.016 1.016", "255 0 0",
+                                                "CTM=\"0.01016 0 0 0.01016 0 0\"")
+                                         : QString()))},
+            {"Doc_0/" + name, jbig2TestImage(mmr, fileForm)}};
+        const QString file =
+            m_dir.filePath(QString("jbig2_%1.ofd").arg(QTest::currentDataTag()).replace(' ', '_'));
+        QVERIFY(writeZip(file, entries));
+        int rc = -1;
+        XMImgFmtPageInfo info{};
+        xm::ImagePtr page = loadPage(file, 0, &rc, &info);
+        QCOMPARE(rc, 0);
+        QCOMPARE(info.width, 64u);
+        QCOMPARE(info.height, 32u);
+        QCOMPARE(info.type, withPath ? 4u : 1u);
+        const QImage shown = toRgba(page.get());
+        QCOMPARE(shown.size(), QSize(64, 32));
+        QCOMPARE(shown.pixelColor(30, 15), QColor(0, 0, 0));
+        QCOMPARE(shown.pixelColor(16, 8), QColor(0, 0, 0));
+        QCOMPARE(shown.pixelColor(47, 23), QColor(0, 0, 0));
+        QCOMPARE(shown.pixelColor(15, 15), QColor(255, 255, 255));
+        QCOMPARE(shown.pixelColor(48, 15), QColor(255, 255, 255));
+        QCOMPARE(shown.pixelColor(30, 24), QColor(255, 255, 255));
+        if (withPath)
+            QCOMPARE(shown.pixelColor(4, 4), QColor(255, 0, 0));
+        else
+            QCOMPARE(shown.pixelColor(4, 4), QColor(255, 255, 255));
+    }
+
+    // A damaged JBIG2 image is a damaged part, not a crash.
+    void damagedJbig2()
+    {
+        const QByteArray mmr = mmrTestBitmap(m_dir.filePath("g4b.tif"));
+        const QByteArray good = jbig2TestImage(mmr, true);
+        for (int cut : {9, 20, 40, good.size() - 8}) {
+            xm::ImagePtr image;
+            const int rc = imgfmt::decodeJbig2(
+                reinterpret_cast<const unsigned char*>(good.constData()), size_t(cut), image);
+            QVERIFY2(rc == XM_FILE_DATA_ERROR || rc == XM_OK, qPrintable(QString::number(cut)));
+        }
+        xm::ImagePtr image;
+        QCOMPARE(imgfmt::decodeJbig2(reinterpret_cast<const unsigned char*>("garbage!"), 8, image),
+                 int(XM_FILE_DATA_ERROR));
+        // A page that claims 2^31 x 2^31 pixels.
+        QByteArray huge = good;
+        huge.replace(13 + 11, 8, be32(0x7fffffff) + be32(0x7fffffff));
+        QVERIFY(imgfmt::decodeJbig2(reinterpret_cast<const unsigned char*>(huge.constData()),
+                                    size_t(huge.size()), image) != XM_OK);
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "ImgFmtCommon.h"
 #include "OfdDocument.h"
+#include "ofd/Jbig2Image.h"
 #include "ofd/OfdDrawParams.h"
 #include "ofd/OfdPainter.h"
 
@@ -10,7 +11,9 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace imgfmt {
@@ -23,7 +26,19 @@ struct PlacedImage
     std::string bytes; // the encoded image
     XMImgFmtPageInfo info{};
     bool usable = false; // found and decodable
+    bool jbig2 = false;  // decoded by jbig2dec, not by content sniffing
 };
+
+bool endsWith(const std::string& s, const char* suffix)
+{
+    const size_t n = std::strlen(suffix);
+    if (s.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower((unsigned char)s[s.size() - n + i]) != suffix[i])
+            return false;
+    return true;
+}
 
 struct PagePlan
 {
@@ -69,6 +84,8 @@ int decodeEmbedded(const PlacedImage& placed, uint32_t minLongSide, xm::ImagePtr
 {
     std::unique_ptr<ImageDecoder> decoder;
     const auto* data = reinterpret_cast<const unsigned char*>(placed.bytes.data());
+    if (placed.jbig2)
+        return decodeJbig2(data, placed.bytes.size(), image);
     int rc = createDecoderFromMemory(data, placed.bytes.size(), decoder);
     if (rc != XM_OK)
         return rc;
@@ -218,12 +235,22 @@ private:
         int rc = XM_FILE_DATA_ERROR;
         if (it != resources.media.end())
             rc = m_package.read(it->second, kMaxZipEntryBytes, placed.bytes);
-        std::unique_ptr<ImageDecoder> decoder;
         const auto* data = reinterpret_cast<const unsigned char*>(placed.bytes.data());
-        if (rc == XM_OK)
+        placed.jbig2 =
+            rc == XM_OK &&
+            (resources.jbig2Media.count(placed.object.resourceId) || endsWith(it->second, ".jb2") ||
+             endsWith(it->second, ".jbig2") || hasJbig2FileHeader(data, placed.bytes.size()));
+        if (rc == XM_OK && placed.jbig2) {
+            xm::ImagePtr decoded;
+            rc = decodeJbig2(data, placed.bytes.size(), decoded);
+            if (rc == XM_OK)
+                fillInfoFromImage(decoded.get(), XM_FMT_UNKNOWN, placed.info);
+        } else if (rc == XM_OK) {
+            std::unique_ptr<ImageDecoder> decoder;
             rc = createDecoderFromMemory(data, placed.bytes.size(), decoder);
-        if (rc == XM_OK)
-            rc = decoder->pageInfo(0, placed.info);
+            if (rc == XM_OK)
+                rc = decoder->pageInfo(0, placed.info);
+        }
         placed.usable = rc == XM_OK;
         if (rc != XM_OK && rc != XM_OUT_OF_MEMORY) {
             XMBase_WriteInfo(2, "OFD: image %s missing or undecodable, left out",

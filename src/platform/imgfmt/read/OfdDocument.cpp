@@ -270,6 +270,9 @@ int parseOfdResources(const OfdPackage& package, const std::string& path, OfdRes
             baseLoc = attribute(attributes, "BaseLoc").toStdString();
         } else if (name == QLatin1String("MultiMedia")) {
             mediaId = attribute(attributes, "ID").toStdString();
+            if (attribute(attributes, "Format")
+                    .startsWith(QLatin1String("JB"), Qt::CaseInsensitive))
+                resources.jbig2Media.insert(mediaId);
         } else if (name == QLatin1String("Font")) {
             fontId = attribute(attributes, "ID").toStdString();
             OfdFont font;

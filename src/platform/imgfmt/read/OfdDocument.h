@@ -9,6 +9,7 @@
 #include "ofd/OfdGraphics.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,7 @@ struct OfdResources
     std::map<std::string, std::string> media; // MultiMedia ID -> normalised media path
     std::map<std::string, OfdFont> fonts;
     std::map<std::string, OfdDrawParam> drawParams;
+    std::set<std::string> jbig2Media; // MultiMedia IDs whose Format says JBIG2
 };
 
 // Appends src's objects to dst in drawing order (templates and pages).
