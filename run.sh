@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 BUILD_PKGS=(
   build-essential cmake ninja-build pkg-config
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools qttranslations5-l10n libqt5svg5-dev
-  libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libtiff-dev libgif-dev libpoppler-qt5-dev libqpdf-dev libzip-dev
+  libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libtiff-dev libgif-dev libpoppler-qt5-dev libqpdf-dev libzip-dev libjbig2dec0-dev
   libopencv-core-dev libopencv-imgproc-dev
   libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr-chi-sim
   libsane-dev libsane1 sane-utils sane-airscan

@@ -145,12 +145,18 @@ public:
                 w.writeAttribute("CTM", o.ctm);
                 w.writeAttribute("ResourceID", o.resource);
                 w.writeEndElement();
-                // Text is not drawn, but must not disturb the reader.
+                // Invisible text as searchable files carry it: the page
+                // stays the image itself.
                 start(w, "TextObject");
                 w.writeAttribute("ID", QString::number(id++));
                 w.writeAttribute("Boundary", "0 0 10 10");
                 w.writeAttribute("Font", "3");
                 w.writeAttribute("Size", "3.5");
+                w.writeAttribute("Fill", "false");
+                start(w, "FillColor");
+                w.writeAttribute("Value", "0 0 0");
+                w.writeAttribute("Alpha", "0");
+                w.writeEndElement();
                 text(w, "TextCode", "Hello");
                 w.writeEndElement();
             }

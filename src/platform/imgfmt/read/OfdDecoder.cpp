@@ -3,12 +3,17 @@
 
 #include "ImgFmtCommon.h"
 #include "OfdDocument.h"
+#include "ofd/Jbig2Image.h"
+#include "ofd/OfdDrawParams.h"
+#include "ofd/OfdPainter.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace imgfmt {
@@ -20,14 +25,31 @@ struct PlacedImage
     OfdImageObject object;
     std::string bytes; // the encoded image
     XMImgFmtPageInfo info{};
+    bool usable = false; // found and decodable
+    bool jbig2 = false;  // decoded by jbig2dec, not by content sniffing
 };
+
+bool endsWith(const std::string& s, const char* suffix)
+{
+    const size_t n = std::strlen(suffix);
+    if (s.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower((unsigned char)s[s.size() - n + i]) != suffix[i])
+            return false;
+    return true;
+}
 
 struct PagePlan
 {
     OfdBox box;
-    std::vector<PlacedImage> images;
+    OfdPageContent content;          // templates and page in drawing order
+    std::vector<PlacedImage> images; // parallel to content.objects
+    std::map<std::string, OfdFont> fonts;
     double dpi = kOfdBlankDpi;
     uint32_t width = 0, height = 0, type = XM_IMAGE_RGB;
+    int skipped = 0;     // objects left out
+    size_t drawable = 0; // objects to draw
     bool direct = false; // one image that is the whole page
 };
 
@@ -62,6 +84,8 @@ int decodeEmbedded(const PlacedImage& placed, uint32_t minLongSide, xm::ImagePtr
 {
     std::unique_ptr<ImageDecoder> decoder;
     const auto* data = reinterpret_cast<const unsigned char*>(placed.bytes.data());
+    if (placed.jbig2)
+        return decodeJbig2(data, placed.bytes.size(), image);
     int rc = createDecoderFromMemory(data, placed.bytes.size(), decoder);
     if (rc != XM_OK)
         return rc;
@@ -84,7 +108,7 @@ public:
             return rc;
         // A damaged resource file only hurts the pages that use its images.
         for (const std::string& res : m_document.resourceFiles)
-            parseOfdResources(m_package, res, m_media);
+            parseOfdResources(m_package, res, m_resources);
         return XM_OK;
     }
 
@@ -111,8 +135,7 @@ public:
     }
 
 private:
-    int collectObjects(uint32_t page, PagePlan& plan, std::map<std::string, std::string>& media,
-                       std::vector<OfdImageObject>& objects)
+    int collectObjects(uint32_t page, PagePlan& plan, OfdResources& resources)
     {
         const std::string& path = m_document.pages[page];
         if (path.empty())
@@ -128,74 +151,148 @@ private:
         else
             plan.box = {0, 0, 210, 297};
         for (const std::string& res : content.resourceFiles)
-            parseOfdResources(m_package, res, media);
+            parseOfdResources(m_package, res, resources);
         auto addTemplates = [&](const std::vector<std::string>& ids) {
             for (const std::string& id : ids) {
                 const auto it = m_document.templates.find(id);
                 OfdPageContent tpl;
                 if (it == m_document.templates.end() ||
-                    parseOfdPage(m_package, it->second, tpl) != XM_OK)
-                    return XM_FILE_DATA_ERROR;
+                    parseOfdPage(m_package, it->second, tpl) != XM_OK) {
+                    ++plan.content.skipped;
+                    XMBase_WriteInfo(2, "OFD: template %s missing or damaged", id.c_str());
+                    continue;
+                }
                 for (const std::string& res : tpl.resourceFiles)
-                    parseOfdResources(m_package, res, media);
-                objects.insert(objects.end(), tpl.objects.begin(), tpl.objects.end());
+                    parseOfdResources(m_package, res, resources);
+                appendOfdContent(plan.content, tpl);
             }
-            return XM_OK;
         };
-        rc = addTemplates(content.backgroundTemplates);
-        objects.insert(objects.end(), content.objects.begin(), content.objects.end());
-        if (rc == XM_OK)
-            rc = addTemplates(content.foregroundTemplates);
+        addTemplates(content.backgroundTemplates);
+        appendOfdContent(plan.content, content);
+        addTemplates(content.foregroundTemplates);
         plan.direct = content.backgroundTemplates.empty() && content.foregroundTemplates.empty();
-        return rc;
+        return XM_OK;
     }
 
     int makePlan(uint32_t page, PagePlan& plan)
     {
         if (page >= m_document.pages.size())
             return XM_INVALID_ARG;
-        std::map<std::string, std::string> media = m_media;
-        std::vector<OfdImageObject> objects;
-        int rc = collectObjects(page, plan, media, objects);
+        OfdResources resources = m_resources;
+        int rc = collectObjects(page, plan, resources);
         if (rc != XM_OK)
             return rc;
+        plan.fonts = resources.fonts;
+        applyDrawParams(plan.content, resources.drawParams);
         double dpi = 0;
-        bool grey = true;
-        for (const OfdImageObject& object : objects) {
-            const auto it = media.find(object.resourceId);
-            if (it == media.end())
-                return XM_FILE_DATA_ERROR;
+        size_t usable = 0;
+        const bool vectors = !plan.content.paths.empty() || !plan.content.texts.empty();
+        bool grey = !vectors;
+        for (const OfdImageObject& object : plan.content.objects) {
             PlacedImage placed;
             placed.object = object;
-            rc = m_package.read(it->second, kMaxZipEntryBytes, placed.bytes);
-            if (rc != XM_OK)
+            rc = placeImage(resources, placed);
+            if (rc == XM_OUT_OF_MEMORY)
                 return rc;
-            std::unique_ptr<ImageDecoder> decoder;
-            const auto* data = reinterpret_cast<const unsigned char*>(placed.bytes.data());
-            rc = createDecoderFromMemory(data, placed.bytes.size(), decoder);
-            if (rc == XM_OK)
-                rc = decoder->pageInfo(0, placed.info);
+            plan.images.push_back(std::move(placed));
             if (rc != XM_OK)
-                return rc;
+                continue;
+            const PlacedImage& p = plan.images.back();
             const double* m = object.ctm;
             const double drawnW = std::hypot(m[0], m[1]), drawnH = std::hypot(m[2], m[3]);
             if (drawnW > 0.01)
-                dpi = std::max(dpi, placed.info.width / drawnW * 25.4);
+                dpi = std::max(dpi, p.info.width / drawnW * 25.4);
             if (drawnH > 0.01)
-                dpi = std::max(dpi, placed.info.height / drawnH * 25.4);
-            grey = grey && (placed.info.type == XM_IMAGE_BW || placed.info.type == XM_IMAGE_GRAY);
-            plan.images.push_back(std::move(placed));
+                dpi = std::max(dpi, p.info.height / drawnH * 25.4);
+            grey = grey && (p.info.type == XM_IMAGE_BW || p.info.type == XM_IMAGE_GRAY);
+            ++usable;
         }
-        plan.dpi = plan.images.empty() ? kOfdBlankDpi
-                                       : std::round(std::clamp(dpi, kOfdMinDpi, kOfdMaxDpi));
+        plan.skipped = plan.content.skipped + int(plan.images.size() - usable);
+        plan.drawable = usable + plan.content.paths.size() +
+                        (ofdTextAvailable() ? plan.content.texts.size() : 0);
+        if (plan.drawable == 0 && plan.skipped > 0) {
+            XMBase_WriteInfo(2, "OFD: page %u has nothing that can be drawn", page + 1);
+            return XM_FILE_DATA_ERROR;
+        }
+        const bool hasImages = usable > 0;
+        plan.dpi = !hasImages ? kOfdBlankDpi : std::round(std::clamp(dpi, kOfdMinDpi, kOfdMaxDpi));
         plan.width = millimetresToPixels(plan.box.w, plan.dpi);
         plan.height = millimetresToPixels(plan.box.h, plan.dpi);
         if (!pixelsAcceptable(plan.width, plan.height))
             return XM_OUT_OF_MEMORY;
-        plan.type = grey && !plan.images.empty() ? XM_IMAGE_GRAY : XM_IMAGE_RGB;
-        plan.direct = plan.direct && plan.images.size() == 1 && fillsPage(plan);
+        plan.type = grey && hasImages ? XM_IMAGE_GRAY : XM_IMAGE_RGB;
+        plan.direct = plan.direct && !vectors && plan.skipped == 0 && plan.images.size() == 1 &&
+                      fillsPage(plan);
         if (plan.direct)
             plan.type = plan.images.front().info.type;
+        return XM_OK;
+    }
+
+    // Finds and checks an image; XM_FILE_DATA_ERROR (logged) leaves it out.
+    int placeImage(const OfdResources& resources, PlacedImage& placed) const
+    {
+        const auto it = resources.media.find(placed.object.resourceId);
+        int rc = XM_FILE_DATA_ERROR;
+        if (it != resources.media.end())
+            rc = m_package.read(it->second, kMaxZipEntryBytes, placed.bytes);
+        const auto* data = reinterpret_cast<const unsigned char*>(placed.bytes.data());
+        placed.jbig2 =
+            rc == XM_OK &&
+            (resources.jbig2Media.count(placed.object.resourceId) || endsWith(it->second, ".jb2") ||
+             endsWith(it->second, ".jbig2") || hasJbig2FileHeader(data, placed.bytes.size()));
+        if (rc == XM_OK && placed.jbig2) {
+            xm::ImagePtr decoded;
+            rc = decodeJbig2(data, placed.bytes.size(), decoded);
+            if (rc == XM_OK)
+                fillInfoFromImage(decoded.get(), XM_FMT_UNKNOWN, placed.info);
+        } else if (rc == XM_OK) {
+            std::unique_ptr<ImageDecoder> decoder;
+            rc = createDecoderFromMemory(data, placed.bytes.size(), decoder);
+            if (rc == XM_OK)
+                rc = decoder->pageInfo(0, placed.info);
+        }
+        placed.usable = rc == XM_OK;
+        if (rc != XM_OK && rc != XM_OUT_OF_MEMORY) {
+            XMBase_WriteInfo(2, "OFD: image %s missing or undecodable, left out",
+                             placed.object.resourceId.c_str());
+            rc = XM_FILE_DATA_ERROR;
+        }
+        return rc;
+    }
+
+    static void applyDrawParams(OfdPageContent& content, const OfdDrawParams& params)
+    {
+        auto apply = [&](OfdGraphicState& state) {
+            if (!applyOfdDrawParams(state, params))
+                XMBase_WriteInfo(2, "OFD: DrawParam %s missing or looping, defaults used",
+                                 state.drawParam.c_str());
+        };
+        for (OfdPathObject& path : content.paths)
+            apply(path);
+        for (OfdTextObject& text : content.texts)
+            apply(text);
+    }
+
+    static int drawImage(QPainter& painter, const PlacedImage& placed, double scale,
+                         const OfdBox& box, bool thumbnail)
+    {
+        const OfdImageObject& o = placed.object;
+        const double* m = o.ctm;
+        const double drawnLong = std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3])) * scale;
+        xm::ImagePtr decoded;
+        const int rc = decodeEmbedded(placed, thumbnail ? uint32_t(drawnLong) + 1 : 0, decoded);
+        if (rc != XM_OK)
+            return rc;
+        const QImage source = wrap(decoded.get());
+        const double bx = o.boundary.x - box.x, by = o.boundary.y - box.y;
+        painter.save();
+        painter.setClipRect(
+            QRectF(bx * scale, by * scale, o.boundary.w * scale, o.boundary.h * scale));
+        painter.setTransform(QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) *
+                             QTransform::fromTranslate(bx, by) *
+                             QTransform::fromScale(scale, scale));
+        painter.drawImage(QRectF(0, 0, 1, 1), source, QRectF(source.rect()));
+        painter.restore();
         return XM_OK;
     }
 
@@ -234,7 +331,7 @@ private:
         return compose(plan, dpi, minLongSide != 0, image);
     }
 
-    static int compose(const PagePlan& plan, double dpi, bool thumbnail, xm::ImagePtr& image)
+    int compose(const PagePlan& plan, double dpi, bool thumbnail, xm::ImagePtr& image) const
     {
         const uint32_t w = millimetresToPixels(plan.box.w, dpi);
         const uint32_t h = millimetresToPixels(plan.box.h, dpi);
@@ -248,27 +345,41 @@ private:
         {
             QPainter painter(&canvas);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            for (const PlacedImage& placed : plan.images) {
-                const OfdImageObject& o = placed.object;
-                const double* m = o.ctm;
-                const double drawnLong =
-                    std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3])) * scale;
-                xm::ImagePtr decoded;
-                const int rc =
-                    decodeEmbedded(placed, thumbnail ? uint32_t(drawnLong) + 1 : 0, decoded);
-                if (rc != XM_OK)
-                    return rc;
-                const QImage source = wrap(decoded.get());
-                const double bx = o.boundary.x - plan.box.x, by = o.boundary.y - plan.box.y;
-                painter.save();
-                painter.setClipRect(
-                    QRectF(bx * scale, by * scale, o.boundary.w * scale, o.boundary.h * scale));
-                painter.setTransform(QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) *
-                                     QTransform::fromTranslate(bx, by) *
-                                     QTransform::fromScale(scale, scale));
-                painter.drawImage(QRectF(0, 0, 1, 1), source, QRectF(source.rect()));
-                painter.restore();
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QTransform pageToDevice = QTransform::fromTranslate(-plan.box.x, -plan.box.y) *
+                                            QTransform::fromScale(scale, scale);
+            bool textSkipped = false;
+            size_t undrawn = plan.drawable; // reaching 0 means only failures
+            for (const OfdDrawStep& step : plan.content.order) {
+                if (step.kind == OfdDrawKind::Path) {
+                    drawOfdPath(painter, pageToDevice, plan.content.paths[step.index]);
+                } else if (step.kind == OfdDrawKind::Text) {
+                    if (!ofdTextAvailable()) {
+                        textSkipped = true;
+                        continue;
+                    }
+                    const OfdTextObject& text = plan.content.texts[step.index];
+                    const auto font = plan.fonts.find(text.fontId);
+                    drawOfdText(painter, pageToDevice, text,
+                                ofdFontFamily(font == plan.fonts.end() ? nullptr : &font->second,
+                                              m_package));
+                } else {
+                    const PlacedImage& placed = plan.images[step.index];
+                    if (!placed.usable)
+                        continue;
+                    const int rc = drawImage(painter, placed, scale, plan.box, thumbnail);
+                    if (rc == XM_OUT_OF_MEMORY)
+                        return rc;
+                    if (rc != XM_OK) {
+                        XMBase_WriteInfo(2, "OFD: image %s could not be decoded, left out",
+                                         placed.object.resourceId.c_str());
+                        if (--undrawn == 0)
+                            return XM_FILE_DATA_ERROR; // nothing of the page is left
+                    }
+                }
             }
+            if (textSkipped)
+                XMBase_WriteInfo(2, "OFD: text left out, no font database in this process");
         }
         return fromCanvas(canvas, plan.type == XM_IMAGE_GRAY, dpi, image);
     }
@@ -301,7 +412,7 @@ private:
     Input m_input;
     OfdPackage m_package;
     OfdDocument m_document;
-    std::map<std::string, std::string> m_media;
+    OfdResources m_resources;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
-// OFD pages: every ImageObject drawn at its Boundary and CTM on a white
-// page (text and paths are not drawn). The page's resolution follows its
+// OFD pages: image, path and text objects of the page and its templates
+// drawn in order at their Boundary and CTM on a white page (see ofd/). Text
+// needs the font database of a GUI application. The page's resolution follows its
 // sharpest image: pixels per millimetre of the image as drawn, between
 // kOfdMinDpi and kOfdMaxDpi; a page without images uses kOfdBlankDpi. A page
 // that is one upright image filling it exactly (what this layer writes) is

@@ -3,6 +3,8 @@
 #include "OfdDocument.h"
 
 #include "ImgFmtCommon.h"
+#include "XMBase.h"
+#include "ofd/OfdObjectParser.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -47,8 +49,10 @@ int walkXml(const OfdPackage& package, const std::string& path, const XmlHandler
                 text += xml.text();
             break;
         case QXmlStreamReader::EndElement:
+            // Blanks at the ends of a TextCode are characters with advances.
             if (handlers.end)
-                handlers.end(stack, text.trimmed());
+                handlers.end(stack,
+                             stack.last() == QLatin1String("TextCode") ? text : text.trimmed());
             text.clear();
             stack.removeLast();
             break;
@@ -149,14 +153,56 @@ int parseOfdDocument(const OfdPackage& package, OfdDocument& document)
     return document.pages.empty() ? XM_FILE_DATA_ERROR : XM_OK;
 }
 
+namespace {
+
+bool drawnKind(const QString& name)
+{
+    return name == QLatin1String("PathObject") || name == QLatin1String("TextObject") ||
+           name == QLatin1String("ImageObject") || name == QLatin1String("PageBlock");
+}
+
+// Objects this reader does not draw, counted so a page of nothing but them
+// is reported instead of shown blank.
+void noteUnknown(const QStringList& stack, OfdPageContent& page)
+{
+    if (stack.size() < 2 || !within(stack, "Content"))
+        return;
+    const QString& parent = stack[stack.size() - 2];
+    const QString& name = stack.last();
+    if ((parent == QLatin1String("Layer") || parent == QLatin1String("PageBlock")) &&
+        !drawnKind(name)) {
+        ++page.skipped;
+        XMBase_WriteInfo(2, "OFD: %s not drawn", name.toUtf8().constData());
+    }
+}
+
+bool readImageObject(const QXmlStreamAttributes& attributes, OfdImageObject& object)
+{
+    object.resourceId = attribute(attributes, "ResourceID").toStdString();
+    if (!parseBox(attribute(attributes, "Boundary"), object.boundary))
+        return false;
+    const QString ctm = attribute(attributes, "CTM");
+    if (ctm.isEmpty()) {
+        // Without a CTM the unit square fills the boundary.
+        object.ctm[0] = object.boundary.w;
+        object.ctm[3] = object.boundary.h;
+        return true;
+    }
+    return parseNumbers(ctm, object.ctm, 6);
+}
+
+} // namespace
+
 int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageContent& page)
 {
     page = OfdPageContent();
     const std::string folder = folderOf(path);
-    bool damaged = false;
+    OfdObjectParser vectors(page);
     XmlHandlers handlers;
     handlers.start = [&](const QStringList& stack, const QXmlStreamAttributes& attributes) {
         const QString& name = stack.last();
+        vectors.start(stack, attributes);
+        noteUnknown(stack, page);
         if (name == QLatin1String("Template")) {
             const std::string id = attribute(attributes, "TemplateID").toStdString();
             if (attribute(attributes, "ZOrder") == QLatin1String("Foreground"))
@@ -169,21 +215,17 @@ int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageCont
             within(stack, "CompositeObject"))
             return;
         OfdImageObject object;
-        object.resourceId = attribute(attributes, "ResourceID").toStdString();
-        if (!parseBox(attribute(attributes, "Boundary"), object.boundary))
-            damaged = true;
-        const QString ctm = attribute(attributes, "CTM");
-        if (ctm.isEmpty()) {
-            // Without a CTM the unit square fills the boundary.
-            object.ctm[0] = object.boundary.w;
-            object.ctm[3] = object.boundary.h;
-        } else if (!parseNumbers(ctm, object.ctm, 6)) {
-            damaged = true;
+        if (!readImageObject(attributes, object)) {
+            ++page.skipped;
+            XMBase_WriteInfo(2, "OFD: ImageObject with a damaged Boundary or CTM left out");
+            return;
         }
+        page.order.push_back({OfdDrawKind::Image, page.objects.size()});
         page.objects.push_back(object);
     };
     handlers.end = [&](const QStringList& stack, const QString& text) {
         const QString& name = stack.last();
+        vectors.end(stack, text);
         std::string res;
         if (name == QLatin1String("PhysicalBox") && within(stack, "Area") && !page.hasBox)
             page.hasBox = parseBox(text, page.box);
@@ -191,30 +233,75 @@ int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageCont
             page.resourceFiles.push_back(res);
     };
     const int rc = walkXml(package, path, handlers);
-    if (rc != XM_OK)
-        return rc;
-    return damaged ? XM_FILE_DATA_ERROR : XM_OK;
+    page.skipped += vectors.skipped();
+    return rc;
 }
 
-int parseOfdResources(const OfdPackage& package, const std::string& path,
-                      std::map<std::string, std::string>& media)
+void appendOfdContent(OfdPageContent& dst, const OfdPageContent& src)
+{
+    dst.skipped += src.skipped;
+    for (const OfdDrawStep& step : src.order) {
+        switch (step.kind) {
+        case OfdDrawKind::Image:
+            dst.order.push_back({step.kind, dst.objects.size()});
+            dst.objects.push_back(src.objects[step.index]);
+            break;
+        case OfdDrawKind::Path:
+            dst.order.push_back({step.kind, dst.paths.size()});
+            dst.paths.push_back(src.paths[step.index]);
+            break;
+        case OfdDrawKind::Text:
+            dst.order.push_back({step.kind, dst.texts.size()});
+            dst.texts.push_back(src.texts[step.index]);
+            break;
+        }
+    }
+}
+
+int parseOfdResources(const OfdPackage& package, const std::string& path, OfdResources& resources)
 {
     const std::string folder = folderOf(path);
     std::string baseLoc;
-    std::string currentId;
+    std::string mediaId, fontId, drawParamId;
     XmlHandlers handlers;
     handlers.start = [&](const QStringList& stack, const QXmlStreamAttributes& attributes) {
         const QString& name = stack.last();
-        if (stack.size() == 1 && name == QLatin1String("Res"))
+        if (stack.size() == 1 && name == QLatin1String("Res")) {
             baseLoc = attribute(attributes, "BaseLoc").toStdString();
-        else if (name == QLatin1String("MultiMedia"))
-            currentId = attribute(attributes, "ID").toStdString();
+        } else if (name == QLatin1String("MultiMedia")) {
+            mediaId = attribute(attributes, "ID").toStdString();
+            if (attribute(attributes, "Format")
+                    .startsWith(QLatin1String("JB"), Qt::CaseInsensitive))
+                resources.jbig2Media.insert(mediaId);
+        } else if (name == QLatin1String("Font")) {
+            fontId = attribute(attributes, "ID").toStdString();
+            OfdFont font;
+            font.fontName = attribute(attributes, "FontName");
+            font.familyName = attribute(attributes, "FamilyName");
+            font.bold = attribute(attributes, "Bold") == QLatin1String("true");
+            font.italic = attribute(attributes, "Italic") == QLatin1String("true");
+            font.serif = attribute(attributes, "Serif") == QLatin1String("true");
+            resources.fonts[fontId] = font;
+        } else if (name == QLatin1String("DrawParam")) {
+            drawParamId = attribute(attributes, "ID").toStdString();
+            OfdDrawParam& param = resources.drawParams[drawParamId];
+            param = OfdDrawParam();
+            param.relative = attribute(attributes, "Relative").toStdString();
+            if (!readOfdStyle(attributes, param.style))
+                XMBase_WriteInfo(2, "OFD: DrawParam %s partly damaged", drawParamId.c_str());
+        } else if (!drawParamId.empty() && stack.size() >= 2 &&
+                   stack[stack.size() - 2] == QLatin1String("DrawParam")) {
+            OfdGraphicState& style = resources.drawParams[drawParamId].style;
+            if (name == QLatin1String("FillColor") && readOfdColor(attributes, style.fillColor))
+                style.given |= kOfdFillColor;
+            else if (name == QLatin1String("StrokeColor") &&
+                     readOfdColor(attributes, style.strokeColor))
+                style.given |= kOfdStrokeColor;
+        }
     };
-    handlers.end = [&](const QStringList& stack, const QString& text) {
-        if (stack.last() != QLatin1String("MediaFile") || currentId.empty())
-            return;
-        // Producers disagree on what MediaFile is relative to; take the first
-        // reading that names an entry of the package.
+    // Producers disagree on what MediaFile and FontFile are relative to;
+    // take the first reading that names an entry of the package.
+    auto locate = [&](const QString& text, std::string& out) -> bool {
         const std::string ref = text.toStdString();
         std::string resFolder;
         const bool hasBase = !baseLoc.empty() && resolveOfdPath(folder, baseLoc + "/x", resFolder);
@@ -223,10 +310,25 @@ int parseOfdResources(const OfdPackage& package, const std::string& path,
         for (const std::string& base : candidates) {
             std::string resolved;
             if (resolveOfdPath(base, ref, resolved) && package.contains(resolved)) {
-                media[currentId] = resolved;
-                return;
+                out = resolved;
+                return true;
             }
         }
+        return false;
+    };
+    handlers.end = [&](const QStringList& stack, const QString& text) {
+        const QString& name = stack.last();
+        std::string found;
+        if (name == QLatin1String("MediaFile") && !mediaId.empty() && locate(text, found))
+            resources.media[mediaId] = found;
+        else if (name == QLatin1String("FontFile") && !fontId.empty())
+            locate(text, resources.fonts[fontId].file);
+        else if (name == QLatin1String("MultiMedia"))
+            mediaId.clear();
+        else if (name == QLatin1String("Font"))
+            fontId.clear();
+        else if (name == QLatin1String("DrawParam"))
+            drawParamId.clear();
     };
     return walkXml(package, path, handlers);
 }

@@ -6,17 +6,14 @@
 #define TALOMA_OFDDOCUMENT_H
 
 #include "OfdPackage.h"
+#include "ofd/OfdGraphics.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace imgfmt {
-
-struct OfdBox
-{
-    double x = 0, y = 0, w = 0, h = 0;
-};
 
 // An image drawn on a page: the unit square through ctm into the boundary.
 struct OfdImageObject
@@ -26,11 +23,29 @@ struct OfdImageObject
     std::string resourceId;
 };
 
+enum class OfdDrawKind
+{
+    Image,
+    Path,
+    Text
+};
+
+// One object of the page in drawing order: an index into its kind's list.
+struct OfdDrawStep
+{
+    OfdDrawKind kind;
+    size_t index;
+};
+
 struct OfdPageContent
 {
     bool hasBox = false;
     OfdBox box;
     std::vector<OfdImageObject> objects;
+    std::vector<OfdPathObject> paths;
+    std::vector<OfdTextObject> texts;
+    std::vector<OfdDrawStep> order;
+    int skipped = 0; // objects left out: unknown kinds or damaged
     std::vector<std::string> backgroundTemplates, foregroundTemplates; // template IDs
     std::vector<std::string> resourceFiles; // normalised paths of page resources
 };
@@ -46,11 +61,23 @@ struct OfdDocument
 
 // The document of OFD.xml's first DocBody. 0 or 11 (2 when out of memory).
 int parseOfdDocument(const OfdPackage& package, OfdDocument& document);
-// One page (or template page) content file.
+// One page (or template page) content file. Damaged or unknown objects
+// are logged and counted in skipped; only unreadable XML fails.
 int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageContent& page);
-// Adds the MultiMedia entries of a resource file: ID -> normalised media path.
-int parseOfdResources(const OfdPackage& package, const std::string& path,
-                      std::map<std::string, std::string>& media);
+// What resource files name by ID.
+struct OfdResources
+{
+    std::map<std::string, std::string> media; // MultiMedia ID -> normalised media path
+    std::map<std::string, OfdFont> fonts;
+    std::map<std::string, OfdDrawParam> drawParams;
+    std::set<std::string> jbig2Media; // MultiMedia IDs whose Format says JBIG2
+};
+
+// Appends src's objects to dst in drawing order (templates and pages).
+void appendOfdContent(OfdPageContent& dst, const OfdPageContent& src);
+
+// Adds the MultiMedia and Font entries of a resource file.
+int parseOfdResources(const OfdPackage& package, const std::string& path, OfdResources& resources);
 
 } // namespace imgfmt
 

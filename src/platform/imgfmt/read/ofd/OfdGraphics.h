@@ -1,0 +1,114 @@
+// The vector and text objects of an OFD page as the page renderer draws
+// them. Coordinates are millimetres in the object's own space: Boundary's
+// top-left is the origin, CTM maps object space into it.
+#ifndef TALOMA_OFDGRAPHICS_H
+#define TALOMA_OFDGRAPHICS_H
+
+#include <QColor>
+#include <QString>
+#include <QVector>
+
+#include <string>
+#include <vector>
+
+namespace imgfmt {
+
+struct OfdBox
+{
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+// A clip region: the areas of one Clip element, each its path and CTM.
+struct OfdClipArea
+{
+    double ctm[6] = {1, 0, 0, 1, 0, 0};
+    QString data; // AbbreviatedData
+};
+
+struct OfdClip
+{
+    std::vector<OfdClipArea> areas; // united
+};
+
+// Which style values an object or DrawParam gives itself; the rest come
+// from its DrawParam chain or the defaults.
+enum OfdStyleBit : unsigned
+{
+    kOfdLineWidth = 1,
+    kOfdJoin = 2,
+    kOfdCap = 4,
+    kOfdMiterLimit = 8,
+    kOfdDashOffset = 16,
+    kOfdDashPattern = 32,
+    kOfdFillColor = 64,
+    kOfdStrokeColor = 128,
+};
+
+// What PathObject, TextObject and DrawParam share.
+struct OfdGraphicState
+{
+    OfdBox boundary;
+    double ctm[6] = {1, 0, 0, 1, 0, 0};
+    std::string drawParam; // DrawParam resource ID
+    unsigned given = 0;    // OfdStyleBit set
+    double alpha = 1;      // the object's Alpha, over its colours
+    bool fill = false, stroke = true;
+    QColor fillColor = Qt::black, strokeColor = Qt::black;
+    double lineWidth = 0.353;
+    Qt::PenJoinStyle join = Qt::MiterJoin;
+    Qt::PenCapStyle cap = Qt::FlatCap;
+    double miterLimit = 3.528;
+    double dashOffset = 0;
+    QVector<double> dashPattern; // millimetres, empty for solid
+    std::vector<OfdClip> clips;  // intersected
+};
+
+struct OfdPathObject : OfdGraphicState
+{
+    QString data;         // AbbreviatedData
+    bool evenOdd = false; // Rule="Even-Odd"
+};
+
+// One run of text: X/Y is the first glyph's baseline origin, each delta the
+// advance to the next glyph.
+struct OfdTextCode
+{
+    bool hasX = false, hasY = false;
+    double x = 0, y = 0;
+    std::vector<double> deltaX, deltaY;
+    QString text;
+};
+
+struct OfdTextObject : OfdGraphicState
+{
+    OfdTextObject()
+    {
+        fill = true;
+        stroke = false;
+    }
+    std::string fontId;
+    double size = 0; // glyph height in millimetres
+    double hScale = 1;
+    int weight = 400;
+    bool italic = false;
+    std::vector<OfdTextCode> codes;
+};
+
+// A DrawParam resource: style values and the DrawParam it refines.
+struct OfdDrawParam
+{
+    OfdGraphicState style;
+    std::string relative;
+};
+
+// A Font resource: the embedded file (normalised package path) if any.
+struct OfdFont
+{
+    QString fontName, familyName;
+    bool bold = false, italic = false, serif = false;
+    std::string file;
+};
+
+} // namespace imgfmt
+
+#endif

@@ -1,0 +1,662 @@
+// OFD pages of other producers drawn from their page model: paths (fill,
+// stroke, dashes, clips, fill rules, arcs, CTM), text with installed and
+// embedded fonts, and templates before and after the page. Each page is
+// 25.4 mm square and has no image, so it is drawn at 200 dpi: 200 x 200
+// pixels, 2.54 mm = 20 pixels.
+#include "ImageFixtures.h"
+#include "OfdPackage.h"
+#include "ReadTestSupport.h"
+#include "TestMain.h"
+#include "XMImgFmt.h"
+#include "ofd/Jbig2Image.h"
+#include "ofd/OfdPainter.h"
+#include "ofd/OfdPathData.h"
+
+#include <QTemporaryDir>
+
+#include <tiffio.h>
+
+using namespace ReadTest;
+
+namespace {
+
+const char* const kNs = "xmlns:ofd=\"http://www.ofdspec.org/2016\"";
+
+QByteArray xml(const QString& body)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>%1").arg(body).toUtf8();
+}
+
+// A one-page package: the page's objects, fonts in PublicRes, extra entries
+// and optional templates (background, foreground).
+struct Package
+{
+    QString objects;
+    QString fonts;
+    QString drawParams;             // DrawParam elements
+    QString background, foreground; // template objects
+    QList<QPair<QString, QByteArray>> extra;
+
+    QList<QPair<QString, QByteArray>> entries() const
+    {
+        QString templates, refs;
+        QList<QPair<QString, QByteArray>> e;
+        auto addTemplate = [&](const QString& id, const QString& objs, const char* order) {
+            if (objs.isEmpty())
+                return;
+            templates +=
+                QStringLiteral("<ofd:TemplatePage ID=\"%1\" BaseLoc=\"Tpl_%1.xml\"/>").arg(id);
+            refs +=
+                QStringLiteral("<ofd:Template TemplateID=\"%1\" ZOrder=\"%2\"/>").arg(id, order);
+            e.append({QStringLiteral("Doc_0/Tpl_%1.xml").arg(id), page(QString(), objs)});
+        };
+        addTemplate("60", background, "Background");
+        addTemplate("61", foreground, "Foreground");
+        e.append({"OFD.xml",
+                  xml(QStringLiteral("<ofd:OFD %1 Version=\"1.0\" DocType=\"OFD\"><ofd:DocBody>"
+                                     "<ofd:DocInfo><ofd:DocID>0</ofd:DocID></ofd:DocInfo>"
+                                     "<ofd:DocRoot>Doc_0/Document.xml</ofd:DocRoot>"
+                                     "</ofd:DocBody></ofd:OFD>")
+                          .arg(kNs))});
+        e.append({"Doc_0/Document.xml",
+                  xml(QStringLiteral("<ofd:Document %1><ofd:CommonData><ofd:MaxUnitID>99"
+                                     "</ofd:MaxUnitID><ofd:PageArea><ofd:PhysicalBox>0 0 25.4 "
+                                     "25.4</ofd:PhysicalBox></ofd:PageArea><ofd:PublicRes>"
+                                     "PublicRes.xml</ofd:PublicRes>%2</ofd:CommonData><ofd:Pages>"
+                                     "<ofd:Page ID=\"1\" BaseLoc=\"Pages/Page_0/Content.xml\"/>"
+                                     "</ofd:Pages></ofd:Document>")
+                          .arg(kNs, templates))});
+        e.append({"Doc_0/PublicRes.xml",
+                  xml(QStringLiteral("<ofd:Res %1 BaseLoc=\"Res\"><ofd:Fonts>%2</ofd:Fonts>"
+                                     "<ofd:DrawParams>%3</ofd:DrawParams></ofd:Res>")
+                          .arg(kNs, fonts, drawParams))});
+        e.append({"Doc_0/Pages/Page_0/Content.xml", page(refs, objects)});
+        e.append(extra);
+        return e;
+    }
+
+    static QByteArray page(const QString& head, const QString& objs)
+    {
+        return xml(QStringLiteral("<ofd:Page %1>%2<ofd:Content><ofd:Layer ID=\"2\">%3"
+                                  "</ofd:Layer></ofd:Content></ofd:Page>")
+                       .arg(kNs, head, objs));
+    }
+};
+
+QString rect(const QString& boundary, const QString& fill, const QString& extra = QString())
+{
+    return QStringLiteral("<ofd:PathObject ID=\"9\" Boundary=\"%1\" Fill=\"true\" Stroke=\"false\" "
+                          "%3><ofd:FillColor Value=\"%2\"/><ofd:AbbreviatedData>M 0 0 L 100 0 L "
+                          "100 100 L 0 100 C</ofd:AbbreviatedData></ofd:PathObject>")
+        .arg(boundary, fill, extra);
+}
+
+QString line(const QString& attributes)
+{
+    return QStringLiteral("<ofd:PathObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" LineWidth=\"1.27\" "
+                          "%1><ofd:StrokeColor Value=\"0 0 255\"/><ofd:AbbreviatedData>M 2.54 "
+                          "10.16 L 22.86 10.16</ofd:AbbreviatedData></ofd:PathObject>")
+        .arg(attributes);
+}
+
+// A 64 x 32 bitmap, black (1) in x 16..47, y 8..23, as MMR (Group 4) data
+// that libtiff encodes.
+QByteArray mmrTestBitmap(const QString& scratch)
+{
+    const int w = 64, h = 32;
+    QByteArray rows(w / 8 * h, '\0');
+    for (int y = 8; y < 24; ++y)
+        for (int x = 16; x < 48; ++x)
+            rows[y * (w / 8) + x / 8] = char(rows[y * (w / 8) + x / 8] | (0x80 >> (x % 8)));
+    TIFF* tif = TIFFOpen(scratch.toUtf8().constData(), "w");
+    if (!tif)
+        return QByteArray();
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
+    TIFFWriteEncodedStrip(tif, 0, rows.data(), rows.size());
+    TIFFClose(tif);
+    tif = TIFFOpen(scratch.toUtf8().constData(), "r");
+    if (!tif)
+        return QByteArray();
+    QByteArray mmr(int(TIFFRawStripSize(tif, 0)), '\0');
+    const tmsize_t got = TIFFReadRawStrip(tif, 0, mmr.data(), mmr.size());
+    TIFFClose(tif);
+    return got > 0 ? mmr.left(int(got)) : QByteArray();
+}
+
+QByteArray jbig2Segment(uint32_t number, uint8_t type, const QByteArray& data)
+{
+    return be32(number) + QByteArray(1, char(type)) + QByteArray(1, '\0') + QByteArray(1, '\1') +
+           be32(uint32_t(data.size())) + data;
+}
+
+// A one-page JBIG2 stream of the test bitmap: page information, an
+// immediate lossless MMR generic region, end of page; the file form adds
+// the ID string, its header and an end of file.
+QByteArray jbig2TestImage(const QByteArray& mmr, bool fileForm)
+{
+    const QByteArray pageInfo =
+        be32(64) + be32(32) + be32(0) + be32(0) + QByteArray(1, '\0') + be16(0);
+    const QByteArray region =
+        be32(64) + be32(32) + be32(0) + be32(0) + QByteArray(1, '\0') + QByteArray(1, '\1') + mmr;
+    QByteArray stream = jbig2Segment(0, 48, pageInfo) + jbig2Segment(1, 39, region) +
+                        jbig2Segment(2, 49, QByteArray());
+    if (!fileForm)
+        return stream;
+    return QByteArray("\x97JB2\r\n\x1a\n\x01", 9) + be32(1) + stream +
+           jbig2Segment(3, 51, QByteArray());
+}
+
+// Expected pixels: x, y and a colour name ("white", "red", ...).
+struct Probe
+{
+    int x, y;
+    QString color;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Probe>)
+
+class TestImgFmtOfdRender : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString writePackage(const Package& package, const QString& name)
+    {
+        const QString file = m_dir.filePath(name + ".ofd");
+        return writeZip(file, package.entries()) ? file : QString();
+    }
+
+    QImage render(const Package& package, const QString& name, int* rcOut = nullptr)
+    {
+        const QString file = m_dir.filePath(name + ".ofd");
+        if (!writeZip(file, package.entries()))
+            return QImage();
+        int rc = -1;
+        XMImgFmtPageInfo info{};
+        xm::ImagePtr page = loadPage(file, 0, &rc, &info);
+        if (rcOut)
+            *rcOut = rc;
+        return rc == 0 ? toRgba(page.get()) : QImage();
+    }
+
+    static void checkProbes(const QImage& page, const QList<Probe>& probes)
+    {
+        QCOMPARE(page.size(), QSize(200, 200));
+        for (const Probe& p : probes) {
+            const QColor got = page.pixelColor(p.x, p.y);
+            const QColor want(p.color);
+            const int diff =
+                std::max({std::abs(got.red() - want.red()), std::abs(got.green() - want.green()),
+                          std::abs(got.blue() - want.blue())});
+            QVERIFY2(diff < 40, qPrintable(QStringLiteral("(%1,%2) is %3, expected %4")
+                                               .arg(p.x)
+                                               .arg(p.y)
+                                               .arg(got.name(), p.color)));
+        }
+    }
+
+    static int inkIn(const QImage& image, const QRect& area)
+    {
+        int ink = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ink += qGray(image.pixel(x, y)) < 128;
+        return ink;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void pathData_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QRectF>("bounds");
+        QTest::newRow("lines") << "M 1 2 L 5 2 L 5 6 C" << true << QRectF(1, 2, 4, 4);
+        QTest::newRow("start and repeat") << "S 0 0 L 4 0 4 4 0 4 C" << true << QRectF(0, 0, 4, 4);
+        QTest::newRow("cubic") << "M 0 0 B 0 4 4 4 4 0" << true << QRectF(0, 0, 4, 3);
+        QTest::newRow("quadratic") << "M 0 0 Q 2 4 4 0" << true << QRectF(0, 0, 4, 2);
+        QTest::newRow("half circle arc") << "M 0 0 A 2 2 0 0 1 4 0" << true << QRectF(0, -2, 4, 2);
+        QTest::newRow("arc other sweep") << "M 0 0 A 2 2 0 0 0 4 0" << true << QRectF(0, 0, 4, 2);
+        QTest::newRow("unknown command") << "M 0 0 X 1 1" << false << QRectF();
+        QTest::newRow("missing number") << "M 0 0 L 1" << false << QRectF();
+        QTest::newRow("bad number") << "M 0 0 L 1 nan" << false << QRectF();
+        QTest::newRow("numbers first") << "1 2 L 3 4" << false << QRectF();
+    }
+
+    void pathData()
+    {
+        QFETCH(QString, data);
+        QFETCH(bool, ok);
+        QFETCH(QRectF, bounds);
+        QPainterPath path;
+        QCOMPARE(imgfmt::parseAbbreviatedData(data, path), ok);
+        if (!ok)
+            return;
+        const QRectF got = path.boundingRect();
+        QVERIFY2(std::fabs(got.left() - bounds.left()) < 0.01 &&
+                     std::fabs(got.top() - bounds.top()) < 0.01 &&
+                     std::fabs(got.width() - bounds.width()) < 0.01 &&
+                     std::fabs(got.height() - bounds.height()) < 0.01,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                .arg(got.left())
+                                .arg(got.top())
+                                .arg(got.width())
+                                .arg(got.height())));
+    }
+
+    void deltasAndColours()
+    {
+        std::vector<double> d;
+        QVERIFY(imgfmt::parseDeltas("1 g 3 0.5 2", d));
+        QCOMPARE(d, (std::vector<double>{1, 0.5, 0.5, 0.5, 2}));
+        QVERIFY(!imgfmt::parseDeltas("g 3", d));
+        QVERIFY(!imgfmt::parseDeltas("1 x", d));
+        QColor c;
+        QVERIFY(imgfmt::parseOfdColor("255 0 0", 8, 255, c));
+        QCOMPARE(c, QColor(255, 0, 0));
+        QVERIFY(imgfmt::parseOfdColor("#00 #FF #00", 8, 255, c));
+        QCOMPARE(c, QColor(0, 255, 0));
+        QVERIFY(imgfmt::parseOfdColor("128", 8, 255, c));
+        QCOMPARE(c, QColor(128, 128, 128));
+        QVERIFY(imgfmt::parseOfdColor("0 255 255 0", 8, 255, c)); // CMYK
+        QCOMPARE(c, QColor(255, 0, 0));
+        QVERIFY(!imgfmt::parseOfdColor("1 2", 8, 255, c));
+    }
+
+    void drawnPages_data()
+    {
+        QTest::addColumn<QString>("objects");
+        QTest::addColumn<QList<Probe>>("probes");
+        // The rectangle spans pixels 40..120 x 40..80.
+        const QList<Probe> box = {{80, 60, "red"},
+                                  {30, 60, "white"},
+                                  {130, 60, "white"},
+                                  {80, 90, "white"},
+                                  {80, 30, "white"}};
+        QTest::newRow("filled rectangle")
+            << rect("5.08 5.08 10.16 5.08", "255 0 0", "CTM=\"0.1016 0 0 0.0508 0 0\"") << box;
+        QTest::newRow("cmyk fill")
+            << rect("5.08 5.08 10.16 5.08", "0 255 255 0", "CTM=\"0.1016 0 0 0.0508 0 0\"") << box;
+        QTest::newRow("ctm moves inside boundary")
+            << rect("0 0 25.4 25.4", "255 0 0", "CTM=\"0.1016 0 0 0.0508 5.08 5.08\"") << box;
+        QTest::newRow("stroked line")
+            << line(QString())
+            << QList<Probe>{
+                   {100, 80, "blue"}, {100, 70, "white"}, {100, 90, "white"}, {10, 80, "white"}};
+        QTest::newRow("dashed line")
+            << line("DashPattern=\"2.54 2.54\"")
+            << QList<Probe>{
+                   {30, 80, "blue"}, {50, 80, "white"}, {70, 80, "blue"}, {90, 80, "white"}};
+        QTest::newRow("stroke off") << line("Stroke=\"false\"") << QList<Probe>{{100, 80, "white"}};
+        QTest::newRow("clip")
+            << QStringLiteral(
+                   "<ofd:PathObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" Fill=\"true\" "
+                   "Stroke=\"false\"><ofd:FillColor Value=\"0 255 0\"/><ofd:Clips><ofd:Clip>"
+                   "<ofd:Area><ofd:Path Boundary=\"0 0 25.4 25.4\"><ofd:AbbreviatedData>M 0 0 L "
+                   "12.7 0 L 12.7 25.4 L 0 25.4 C</ofd:AbbreviatedData></ofd:Path></ofd:Area>"
+                   "</ofd:Clip></ofd:Clips><ofd:AbbreviatedData>M 0 0 L 25.4 0 L 25.4 25.4 L 0 "
+                   "25.4 C</ofd:AbbreviatedData></ofd:PathObject>")
+            << QList<Probe>{{50, 100, "#00ff00"}, {150, 100, "white"}};
+        const QString rings =
+            QStringLiteral("<ofd:PathObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" Fill=\"true\" %1>"
+                           "<ofd:AbbreviatedData>M 2.54 2.54 L 22.86 2.54 L 22.86 22.86 L 2.54 "
+                           "22.86 C M 7.62 7.62 L 17.78 7.62 L 17.78 17.78 L 7.62 17.78 C"
+                           "</ofd:AbbreviatedData></ofd:PathObject>");
+        QTest::newRow("even-odd rule") << rings.arg("Rule=\"Even-Odd\"")
+                                       << QList<Probe>{{40, 100, "black"}, {100, 100, "white"}};
+        QTest::newRow("nonzero rule")
+            << rings.arg(QString()) << QList<Probe>{{40, 100, "black"}, {100, 100, "black"}};
+        QTest::newRow("arc circle")
+            << QStringLiteral(
+                   "<ofd:PathObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" Fill=\"true\" "
+                   "Stroke=\"false\"><ofd:AbbreviatedData>M 2.54 12.7 A 10.16 10.16 0 1 0 22.86 "
+                   "12.7 A 10.16 10.16 0 1 0 2.54 12.7 C</ofd:AbbreviatedData></ofd:PathObject>")
+            << QList<Probe>{{100, 100, "black"}, {100, 30, "black"}, {25, 25, "white"}};
+        QTest::newRow("damaged object left out")
+            << QStringLiteral("<ofd:PathObject ID=\"8\" Boundary=\"0 0 25.4 25.4\" Fill=\"true\">"
+                              "<ofd:AbbreviatedData>M 0 0 X 5</ofd:AbbreviatedData>"
+                              "</ofd:PathObject>") +
+                   rect("5.08 5.08 10.16 5.08", "255 0 0", "CTM=\"0.1016 0 0 0.0508 0 0\"")
+            << box;
+    }
+
+    void drawnPages()
+    {
+        QFETCH(QString, objects);
+        QFETCH(QList<Probe>, probes);
+        Package package;
+        package.objects = objects;
+        checkProbes(render(package, QString(QTest::currentDataTag()).replace(' ', '_')), probes);
+    }
+
+    void drawParameters_data()
+    {
+        QTest::addColumn<QString>("objects");
+        QTest::addColumn<QList<Probe>>("probes");
+        const QString plain =
+            QStringLiteral("<ofd:PathObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" DrawParam=\"%1\">%2"
+                           "<ofd:AbbreviatedData>M 2.54 10.16 L 22.86 10.16</ofd:AbbreviatedData>"
+                           "</ofd:PathObject>");
+        // DrawParam 5 gives a blue 1.27 mm line, 6 refines it with dashes.
+        QTest::newRow("inherited through Relative")
+            << plain.arg("6", QString())
+            << QList<Probe>{
+                   {30, 80, "blue"}, {50, 80, "white"}, {70, 80, "blue"}, {70, 76, "blue"}};
+        QTest::newRow("own colour wins")
+            << plain.arg("6", "<ofd:StrokeColor Value=\"255 0 0\"/>")
+            << QList<Probe>{{30, 80, "red"}, {50, 80, "white"}, {30, 76, "red"}};
+        QTest::newRow("loop gives defaults")
+            << plain.arg("7", QString()) << QList<Probe>{{30, 80, "black"}, {30, 74, "white"}};
+        QTest::newRow("missing gives defaults")
+            << plain.arg("99", QString()) << QList<Probe>{{30, 80, "black"}, {30, 74, "white"}};
+        QTest::newRow("objects in page blocks")
+            << "<ofd:PageBlock ID=\"40\"><ofd:PageBlock ID=\"41\">" +
+                   rect("5.08 5.08 10.16 5.08", "255 0 0", "CTM=\"0.1016 0 0 0.0508 0 0\"") +
+                   "</ofd:PageBlock></ofd:PageBlock>"
+            << QList<Probe>{{80, 60, "red"}, {30, 60, "white"}};
+    }
+
+    void drawParameters()
+    {
+        QFETCH(QString, objects);
+        QFETCH(QList<Probe>, probes);
+        Package package;
+        package.objects = objects;
+        package.drawParams = QStringLiteral(
+            "<ofd:DrawParam ID=\"5\" LineWidth=\"1.27\"><ofd:StrokeColor Value=\"0 0 255\"/>"
+            "</ofd:DrawParam><ofd:DrawParam ID=\"6\" Relative=\"5\" DashPattern=\"2.54 2.54\"/>"
+            "<ofd:DrawParam ID=\"7\" Relative=\"8\"/><ofd:DrawParam ID=\"8\" Relative=\"7\"/>");
+        checkProbes(
+            render(package, QStringLiteral("dp_%1").arg(QTest::currentDataTag()).replace(' ', '_')),
+            probes);
+    }
+
+    // Two glyphs placed by DeltaX ("g" form too): ink where each glyph sits,
+    // none in the gap between them or far from the baseline.
+    void textPlacement_data()
+    {
+        QTest::addColumn<QString>("deltas");
+        QTest::newRow("listed") << "12.7";
+        QTest::newRow("repeat form") << "g 1 12.7";
+    }
+
+    void textPlacement()
+    {
+        QFETCH(QString, deltas);
+        Package package;
+        package.fonts =
+            QStringLiteral("<ofd:Font ID=\"3\" FontName=\"宋体\" FamilyName=\"宋体\"/>");
+        package.objects =
+            QStringLiteral("<ofd:TextObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" Font=\"3\" "
+                           "Size=\"7.62\"><ofd:FillColor Value=\"0 0 0\"/><ofd:TextCode "
+                           "X=\"2.54\" Y=\"15.24\" DeltaX=\"%1\">HH</ofd:TextCode>"
+                           "</ofd:TextObject>")
+                .arg(deltas);
+        const QImage page = render(
+            package, QStringLiteral("text_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+        QCOMPARE(page.size(), QSize(200, 200));
+        // Baseline at y 120, cap height about 40 px; glyphs start at x 20 and 120.
+        QVERIFY(inkIn(page, QRect(20, 80, 50, 40)) > 200);
+        QVERIFY(inkIn(page, QRect(120, 80, 50, 40)) > 200);
+        QCOMPARE(inkIn(page, QRect(75, 60, 40, 80)), 0);
+        QCOMPARE(inkIn(page, QRect(0, 125, 200, 75)), 0);
+        QCOMPARE(inkIn(page, QRect(0, 0, 200, 60)), 0);
+    }
+
+    void fontChoice()
+    {
+        QByteArray dejaVu = readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        QVERIFY(!dejaVu.isEmpty());
+        const QString file = m_dir.filePath("font.zip");
+        QVERIFY(writeZip(file, {{"f.ttf", dejaVu}, {"broken.ttf", "not a font"}}));
+        const QByteArray bytes = readFile(file);
+        imgfmt::OfdPackage package;
+        QCOMPARE(package.open(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                              size_t(bytes.size())),
+                 0);
+        imgfmt::OfdFont font;
+        font.fontName = "NoSuchFace";
+        font.file = "f.ttf";
+        QCOMPARE(imgfmt::ofdFontFamily(&font, package), QStringLiteral("DejaVu Sans"));
+        font.file = "broken.ttf"; // falls back by name
+        QCOMPARE(imgfmt::ofdFontFamily(&font, package), QStringLiteral("Noto Sans CJK SC"));
+        font.file.clear();
+        font.fontName = QStringLiteral("宋体");
+        QCOMPARE(imgfmt::ofdFontFamily(&font, package), QStringLiteral("Noto Serif CJK SC"));
+        font.fontName = QStringLiteral("黑体");
+        QCOMPARE(imgfmt::ofdFontFamily(&font, package), QStringLiteral("Noto Sans CJK SC"));
+        font.fontName = QStringLiteral("DejaVu Serif");
+        QCOMPARE(imgfmt::ofdFontFamily(&font, package), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(imgfmt::ofdFontFamily(nullptr, package), QStringLiteral("Noto Sans CJK SC"));
+    }
+
+    // An embedded font draws the text of a page.
+    void embeddedFontText()
+    {
+        Package package;
+        package.fonts = QStringLiteral("<ofd:Font ID=\"3\" FontName=\"Embedded\"><ofd:FontFile>"
+                                       "font_3.ttf</ofd:FontFile></ofd:Font>");
+        package.extra = {
+            {"Doc_0/Res/font_3.ttf", readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}};
+        package.objects = QStringLiteral(
+            "<ofd:TextObject ID=\"9\" Boundary=\"2.54 2.54 20 20\" Font=\"3\" Size=\"7.62\">"
+            "<ofd:TextCode X=\"0\" Y=\"12.7\">H</ofd:TextCode></ofd:TextObject>");
+        const QImage page = render(package, "embedded");
+        QCOMPARE(page.size(), QSize(200, 200));
+        QVERIFY(inkIn(page, QRect(20, 80, 50, 40)) > 200);
+        QCOMPARE(inkIn(page, QRect(100, 0, 100, 200)), 0);
+    }
+
+    // Background template, then the page, then the foreground template.
+    void templateOrder()
+    {
+        Package package;
+        package.background = rect("0 0 25.4 25.4", "255 0 0", "CTM=\"0.254 0 0 0.254 0 0\"");
+        package.objects = rect("0 0 12.7 25.4", "0 0 255", "CTM=\"0.127 0 0 0.254 0 0\"");
+        package.foreground = rect("0 0 25.4 5.08", "0 255 0", "CTM=\"0.254 0 0 0.0508 0 0\"");
+        const QImage page = render(package, "templates");
+        QCOMPARE(page.size(), QSize(200, 200));
+        QCOMPARE(page.pixelColor(150, 100), QColor(255, 0, 0)); // background only
+        QCOMPARE(page.pixelColor(50, 100), QColor(0, 0, 255));  // page over background
+        QCOMPARE(page.pixelColor(50, 20), QColor(0, 255, 0));   // foreground over page
+        QCOMPARE(page.pixelColor(150, 20), QColor(0, 255, 0));
+    }
+
+    // Damaged or unknown parts are left out and the rest drawn; a page that
+    // has parts but none that can be drawn is an error, not a blank page.
+    void damagedParts_data()
+    {
+        QTest::addColumn<QString>("objects");
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<int>("rc");
+        const QString good =
+            rect("5.08 5.08 10.16 5.08", "255 0 0", "CTM=\"0.1016 0 0 0.0508 0 0\"");
+        const QString missingImage = QStringLiteral(
+            "<ofd:ImageObject ID=\"7\" Boundary=\"0 0 25.4 25.4\" CTM=\"25.4 0 0 25.4 0 0\" "
+            "ResourceID=\"77\"/>");
+        const QString badImage =
+            QStringLiteral("<ofd:ImageObject ID=\"7\" Boundary=\"0 0 x 25.4\" ResourceID=\"77\"/>");
+        const QString composite =
+            QStringLiteral("<ofd:CompositeObject ID=\"7\" Boundary=\"0 0 5 5\" ResourceID=\"1\"/>");
+        const QString badPath = QStringLiteral(
+            "<ofd:PathObject ID=\"8\" Boundary=\"0 0 25.4 25.4\"><ofd:AbbreviatedData>L 1"
+            "</ofd:AbbreviatedData></ofd:PathObject>");
+        QTest::newRow("missing image beside a path") << missingImage + good << QString() << 0;
+        QTest::newRow("damaged image beside a path") << badImage + good << QString() << 0;
+        QTest::newRow("unknown object beside a path") << composite + good << QString() << 0;
+        QTest::newRow("only a missing image")
+            << missingImage << QString() << int(XM_FILE_DATA_ERROR);
+        QTest::newRow("only a damaged path") << badPath << QString() << int(XM_FILE_DATA_ERROR);
+        QTest::newRow("only an unknown object")
+            << composite << QString() << int(XM_FILE_DATA_ERROR);
+        QTest::newRow("damaged page, good template") << badPath << good << 0;
+    }
+
+    void damagedParts()
+    {
+        QFETCH(QString, objects);
+        QFETCH(QString, background);
+        QFETCH(int, rc);
+        Package package;
+        package.objects = objects;
+        package.background = background;
+        const QString file = writePackage(
+            package, QString("damaged_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+        QVERIFY(!file.isEmpty());
+        int got = -1;
+        xm::ImagePtr page = loadPage(file, 0, &got);
+        QCOMPARE(got, rc);
+        if (rc == 0)
+            checkProbes(toRgba(page.get()), {{80, 60, "red"}, {30, 60, "white"}});
+        // The page information agrees with the page.
+        XMImgReader reader = nullptr;
+        QCOMPARE(XMImgFmt_OpenImageReader(file.toUtf8().constData(), 0, &reader), 0);
+        XMImgFmtPageInfo info{};
+        QCOMPARE(XMImgFmt_LoadImageFromReader(reader, 0, &info, 0, 0, nullptr), rc);
+        XMImgFmt_CloseImageReader(reader);
+    }
+
+    // Pages this layer writes read back as the images written, type and
+    // resolution kept.
+    void ownFilesUnchanged_data()
+    {
+        QTest::addColumn<uint32_t>("type");
+        QTest::newRow("black and white") << 1u;
+        QTest::newRow("grey") << 2u;
+    }
+
+    void ownFilesUnchanged()
+    {
+        QFETCH(uint32_t, type);
+        xm::ImagePtr written = type == 1 ? Fixtures::makeImage(type, 120, 80, 7)
+                                         : Fixtures::fromQImage(testCard(120, 80).convertToFormat(
+                                               QImage::Format_Grayscale8));
+        XMBase_SetImageDpi(written.get(), 300, 300);
+        const QString file = m_dir.filePath(QStringLiteral("own_%1.ofd").arg(type));
+        XMImgWriter writer = nullptr;
+        QCOMPARE(XMImgFmt_OpenImageWriter(file.toUtf8().constData(), 0, &writer), 0);
+        QCOMPARE(XMImgFmt_SaveImageToWriter(writer, written.get(), nullptr), 0);
+        QCOMPARE(XMImgFmt_CloseImageWriter(writer), 0);
+        int rc = -1;
+        XMImgFmtPageInfo info{};
+        xm::ImagePtr read = loadPage(file, 0, &rc, &info);
+        QCOMPARE(rc, 0);
+        QCOMPARE(info.type, type);
+        QCOMPARE(info.xDpi, 300u);
+        // Black and white pages are stored losslessly, grey ones as JPEG.
+        if (type == 1)
+            QVERIFY(Fixtures::samePixels(read.get(), written.get()));
+        else
+            QVERIFY(compare(toRgba(read.get()), toRgba(written.get())).mean < 4);
+    }
+
+    // JBIG2 images, file form or bare stream, decode to 1-bit pages; alone
+    // on the page they are the page itself, beside a path they are drawn.
+    void jbig2Images_data()
+    {
+        QTest::addColumn<bool>("fileForm");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("withPath");
+        QTest::newRow("file form") << true << QString() << "img.jb2" << false;
+        QTest::newRow("file form, neutral name") << true << QString() << "img.dat" << false;
+        QTest::newRow("embedded stream") << false << "JBIG2"
+                                         << "img.dat" << false;
+        QTest::newRow("beside a path") << false << "JB2"
+                                       << "img.dat" << true;
+    }
+
+    void jbig2Images()
+    {
+        QFETCH(bool, fileForm);
+        QFETCH(QString, format);
+        QFETCH(QString, name);
+        QFETCH(bool, withPath);
+        const QByteArray mmr = mmrTestBitmap(m_dir.filePath("g4.tif"));
+        QVERIFY(!mmr.isEmpty());
+        // 64 x 32 pixels at 200 dpi.
+        const QString box = "0 0 8.128 4.064";
+        QList<QPair<QString, QByteArray>> entries{
+            {"OFD.xml",
+             xml(QStringLiteral("<ofd:OFD %1 Version=\"1.0\"><ofd:DocBody><ofd:DocRoot>"
+                                "Doc_0/Document.xml</ofd:DocRoot></ofd:DocBody></ofd:OFD>")
+                     .arg(kNs))},
+            {"Doc_0/Document.xml",
+             xml(QStringLiteral("<ofd:Document %1><ofd:CommonData><ofd:PageArea><ofd:PhysicalBox>"
+                                "%2</ofd:PhysicalBox></ofd:PageArea><ofd:DocumentRes>Res.xml"
+                                "</ofd:DocumentRes></ofd:CommonData><ofd:Pages><ofd:Page "
+                                "ID=\"1\" BaseLoc=\"Page.xml\"/></ofd:Pages></ofd:Document>")
+                     .arg(kNs, box))},
+            {"Doc_0/Res.xml",
+             xml(QStringLiteral("<ofd:Res %1><ofd:MultiMedias><ofd:MultiMedia ID=\"5\" "
+                                "Type=\"Image\" Format=\"%2\"><ofd:MediaFile>%3</ofd:MediaFile>"
+                                "</ofd:MultiMedia></ofd:MultiMedias></ofd:Res>")
+                     .arg(kNs, format, name))},
+            {"Doc_0/Page.xml",
+             Package::page(QString(),
+                           QStringLiteral("<ofd:ImageObject ID=\"6\" Boundary=\"%1\" "
+                                          "CTM=\"8.128 0 0 4.064 0 0\" ResourceID=\"5\"/>")
+                                   .arg(box) +
+                               (withPath ? rect("0 0 1.016 1.016", "255 0 0",
+                                                "CTM=\"0.01016 0 0 0.01016 0 0\"")
+                                         : QString()))},
+            {"Doc_0/" + name, jbig2TestImage(mmr, fileForm)}};
+        const QString file =
+            m_dir.filePath(QString("jbig2_%1.ofd").arg(QTest::currentDataTag()).replace(' ', '_'));
+        QVERIFY(writeZip(file, entries));
+        int rc = -1;
+        XMImgFmtPageInfo info{};
+        xm::ImagePtr page = loadPage(file, 0, &rc, &info);
+        QCOMPARE(rc, 0);
+        QCOMPARE(info.width, 64u);
+        QCOMPARE(info.height, 32u);
+        QCOMPARE(info.type, withPath ? 4u : 1u);
+        const QImage shown = toRgba(page.get());
+        QCOMPARE(shown.size(), QSize(64, 32));
+        QCOMPARE(shown.pixelColor(30, 15), QColor(0, 0, 0));
+        QCOMPARE(shown.pixelColor(16, 8), QColor(0, 0, 0));
+        QCOMPARE(shown.pixelColor(47, 23), QColor(0, 0, 0));
+        QCOMPARE(shown.pixelColor(15, 15), QColor(255, 255, 255));
+        QCOMPARE(shown.pixelColor(48, 15), QColor(255, 255, 255));
+        QCOMPARE(shown.pixelColor(30, 24), QColor(255, 255, 255));
+        if (withPath)
+            QCOMPARE(shown.pixelColor(4, 4), QColor(255, 0, 0));
+        else
+            QCOMPARE(shown.pixelColor(4, 4), QColor(255, 255, 255));
+    }
+
+    // A damaged JBIG2 image is a damaged part, not a crash.
+    void damagedJbig2()
+    {
+        const QByteArray mmr = mmrTestBitmap(m_dir.filePath("g4b.tif"));
+        const QByteArray good = jbig2TestImage(mmr, true);
+        for (int cut : {9, 20, 40, good.size() - 8}) {
+            xm::ImagePtr image;
+            const int rc = imgfmt::decodeJbig2(
+                reinterpret_cast<const unsigned char*>(good.constData()), size_t(cut), image);
+            QVERIFY2(rc == XM_FILE_DATA_ERROR || rc == XM_OK, qPrintable(QString::number(cut)));
+        }
+        xm::ImagePtr image;
+        QCOMPARE(imgfmt::decodeJbig2(reinterpret_cast<const unsigned char*>("garbage!"), 8, image),
+                 int(XM_FILE_DATA_ERROR));
+        // A page that claims 2^31 x 2^31 pixels.
+        QByteArray huge = good;
+        huge.replace(13 + 11, 8, be32(0x7fffffff) + be32(0x7fffffff));
+        QVERIFY(imgfmt::decodeJbig2(reinterpret_cast<const unsigned char*>(huge.constData()),
+                                    size_t(huge.size()), image) != XM_OK);
+    }
+};
+
+TALOMA_TEST_MAIN(TestImgFmtOfdRender)
+#include "tst_imgfmt_ofdrender.moc"
