@@ -214,6 +214,62 @@ private slots:
         }
     }
 
+    // A disk that fills up while a document is closed (the last bytes of
+    // the file) gives the full-disk result and keeps the old file; no
+    // library exception ends the process. Each try runs in a child so that
+    // an abort shows as a signal instead of ending the test.
+    void fullDiskAtEveryStepOfDocument_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        for (const char* s : {"pdf"})
+            QTest::newRow(s) << QString(s);
+    }
+
+    void fullDiskAtEveryStepOfDocument()
+    {
+        QFETCH(QString, suffix);
+        const QString dir = path("fullsteps-" + suffix);
+        QVERIFY(QDir().mkpath(dir));
+        const QString target = dir + "/doc." + suffix;
+        xm::ImagePtr colour = WriteFixtures::smoothPage(4, 240, 320);
+        xm::ImagePtr bw = WriteFixtures::page(1, 240, 320, 0, 3);
+        auto writeDocument = [&](const QString& file) {
+            XMImgWriter writer = nullptr;
+            int rc = XMImgFmt_OpenImageWriter(file.toUtf8().constData(), 0, &writer);
+            for (int page = 0; rc == XM_OK && page < 4; ++page)
+                rc = XMImgFmt_SaveImageToWriter(writer, (page % 2 ? bw : colour).get(), nullptr);
+            const int closed = writer ? XMImgFmt_CloseImageWriter(writer) : int(XM_OK);
+            return rc != XM_OK ? rc : closed;
+        };
+        QCOMPARE(writeDocument(dir + "/reference." + suffix), int(XM_OK));
+        const qint64 size = QFileInfo(dir + "/reference." + suffix).size();
+        QFile::remove(dir + "/reference." + suffix);
+        QVector<qint64> limits;
+        for (qint64 shortBy = 16; shortBy < 1024; shortBy += 23)
+            limits << size - shortBy;
+        for (qint64 limit : limits) {
+            writeText(target, "complete earlier document");
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                FileSizeLimit cap{rlim_t(limit)};
+                const int rc = writeDocument(target);
+                ::_exit(rc == XM_OK ? 0 : rc == XM_FAILED ? 1 : 2);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            const QByteArray context =
+                "limit " + QByteArray::number(limit) + " of " + QByteArray::number(size);
+            QVERIFY2(WIFEXITED(status), context.constData());
+            QVERIFY2(WEXITSTATUS(status) == 1,
+                     (context + " exit " + QByteArray::number(WEXITSTATUS(status))).constData());
+            QVERIFY2(WriteFixtures::readFile(target) == "complete earlier document",
+                     context.constData());
+            QVERIFY2(WriteFixtures::strayFiles(dir, {"doc." + suffix}).isEmpty(),
+                     context.constData());
+        }
+    }
+
     // A process killed half-way through a document leaves the old file and no scraps.
     void killedWriterLeavesNothing_data()
     {

@@ -45,6 +45,8 @@ public:
             return ::addPage(*m_document, image, info, text);
         } catch (const std::bad_alloc&) {
             return XM_OUT_OF_MEMORY;
+        } catch (...) {
+            return XM_FAILED;
         }
     }
     uint32_t pageCount() const override { return m_document->pageCount(); }
@@ -54,6 +56,8 @@ public:
             return m_document->close();
         } catch (const std::bad_alloc&) {
             return XM_OUT_OF_MEMORY;
+        } catch (...) {
+            return XM_FAILED;
         }
     }
 
@@ -90,6 +94,8 @@ int DocumentWriter::open(const char* file, DocumentKind kind,
         return XM_OK;
     } catch (const std::bad_alloc&) {
         return XM_OUT_OF_MEMORY;
+    } catch (...) { // no library exception crosses into callers
+        return XM_FAILED;
     }
 }
 
@@ -115,6 +121,8 @@ int XMImgFmt_OpenImageWriter(const char* file, uint32_t type, XMImgWriter* write
         return XM_OK;
     } catch (const std::bad_alloc&) {
         return XM_OUT_OF_MEMORY;
+    } catch (...) { // no library exception crosses into callers
+        return XM_FAILED;
     }
 }
 
@@ -126,6 +134,8 @@ int XMImgFmt_SaveImageToWriter(XMImgWriter writer, XMImage image, const ImageSav
         return addPage(*writer->document, image, info, nullptr);
     } catch (const std::bad_alloc&) {
         return XM_OUT_OF_MEMORY;
+    } catch (...) { // no library exception crosses into callers
+        return XM_FAILED;
     }
 }
 
@@ -138,6 +148,8 @@ int XMImgFmt_CloseImageWriter(XMImgWriter writer)
         return owned->document->close();
     } catch (const std::bad_alloc&) {
         return XM_OUT_OF_MEMORY;
+    } catch (...) { // no library exception crosses into callers
+        return XM_FAILED;
     }
 }
 
