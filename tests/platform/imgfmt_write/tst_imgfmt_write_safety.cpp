@@ -162,7 +162,10 @@ private slots:
         QCOMPARE(WriteFixtures::strayFiles(dir, {"page." + suffix}), QStringList());
     }
 
-    // A page that does not fit any more fails; closing keeps the pages before it.
+    // A page that does not fit any more fails and dooms the document:
+    // further pages give the same result, closing discards the file and the
+    // old target stays. A GIF (an animation, not a document) keeps the
+    // frames before it.
     void fullDiskDuringDocument_data()
     {
         QTest::addColumn<QString>("suffix");
@@ -176,9 +179,10 @@ private slots:
         const QString dir = path("fulldoc-" + suffix);
         QVERIFY(QDir().mkpath(dir));
         const QString target = dir + "/doc." + suffix;
+        writeText(target, "complete earlier document");
         xm::ImagePtr small = WriteFixtures::smoothPage(2, 100, 100);
         xm::ImagePtr large = WriteFixtures::page(4, 900, 900, 0, 4);
-        int first, second, closed;
+        int first, second, third = XM_OK, closed;
         {
             FileSizeLimit limit(64 * 1024);
             if (suffix == "gif") {
@@ -195,33 +199,58 @@ private slots:
                          int(XM_OK));
                 first = XMImgFmt_SaveImageToWriter(writer, small.get(), nullptr);
                 second = XMImgFmt_SaveImageToWriter(writer, large.get(), nullptr);
+                third = XMImgFmt_SaveImageToWriter(writer, small.get(), nullptr);
                 closed = XMImgFmt_CloseImageWriter(writer);
             }
         }
         QCOMPARE(first, int(XM_OK));
         QVERIFY(second != XM_OK);
-        QCOMPARE(closed, int(XM_OK));
         QCOMPARE(WriteFixtures::strayFiles(dir, {"doc." + suffix}), QStringList());
-        if (suffix == "pdf") {
-            QCOMPARE(Peers::run("qpdf", {"--check", target}).exitCode, 0);
-            QVERIFY(Peers::run("pdfinfo", {target}).out.contains("Pages:           1\n"));
-        } else if (suffix == "ofd") {
-            const QByteArray entries = Peers::run("unzip", {"-Z1", target}).out;
-            QVERIFY(entries.contains("Page_0/") && !entries.contains("Page_1/"));
-        } else {
+        if (suffix == "gif") {
+            QCOMPARE(closed, int(XM_OK));
             QCOMPARE(Peers::run("identify", {"-format", "%p ", target}).out.trimmed(),
                      QByteArray("0"));
+        } else {
+            QCOMPARE(third, second);
+            QCOMPARE(closed, second);
+            QCOMPARE(WriteFixtures::readFile(target), QByteArray("complete earlier document"));
         }
     }
 
-    // A disk that fills up while a document is closed (the last bytes of
-    // the file) gives the full-disk result and keeps the old file; no
-    // library exception ends the process. Each try runs in a child so that
+    // A caller whose own input failed (a page that does not load) aborts the
+    // writer: the pages written so far go, the old target stays.
+    void abortedDocumentLeavesTarget_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        for (const char* s : {"pdf", "ofd", "tif"})
+            QTest::newRow(s) << QString(s);
+    }
+
+    void abortedDocumentLeavesTarget()
+    {
+        QFETCH(QString, suffix);
+        const QString dir = path("aborted-" + suffix);
+        QVERIFY(QDir().mkpath(dir));
+        const QString target = dir + "/doc." + suffix;
+        writeText(target, "complete earlier document");
+        xm::ImagePtr page = WriteFixtures::smoothPage(4, 200, 200);
+        XMImgWriter writer = nullptr;
+        QCOMPARE(XMImgFmt_OpenImageWriter(target.toUtf8().constData(), 0, &writer), int(XM_OK));
+        QCOMPARE(XMImgFmt_SaveImageToWriter(writer, page.get(), nullptr), int(XM_OK));
+        QCOMPARE(XMImgFmt_SaveImageToWriter(writer, page.get(), nullptr), int(XM_OK));
+        XMImgFmt_AbortImageWriter(writer);
+        QCOMPARE(WriteFixtures::readFile(target), QByteArray("complete earlier document"));
+        QCOMPARE(WriteFixtures::strayFiles(dir, {"doc." + suffix}), QStringList());
+    }
+
+    // A disk that fills up at any point of writing a document (a page, or
+    // the last bytes while it is closed) gives the full-disk result and keeps
+    // the old file; no library exception ends the process. Each try runs in a child so that
     // an abort shows as a signal instead of ending the test.
     void fullDiskAtEveryStepOfDocument_data()
     {
         QTest::addColumn<QString>("suffix");
-        for (const char* s : {"pdf"})
+        for (const char* s : {"pdf", "ofd", "tif"})
             QTest::newRow(s) << QString(s);
     }
 
@@ -244,7 +273,7 @@ private slots:
         QCOMPARE(writeDocument(dir + "/reference." + suffix), int(XM_OK));
         const qint64 size = QFileInfo(dir + "/reference." + suffix).size();
         QFile::remove(dir + "/reference." + suffix);
-        QVector<qint64> limits;
+        QVector<qint64> limits{1, 100, size / 4, size / 2, size * 3 / 4};
         for (qint64 shortBy = 16; shortBy < 1024; shortBy += 23)
             limits << size - shortBy;
         for (qint64 limit : limits) {
