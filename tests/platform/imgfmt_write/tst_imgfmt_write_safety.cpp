@@ -123,6 +123,34 @@ private slots:
         QCOMPARE(WriteFixtures::readFile(dir + "/page.png"), QByteArray("old"));
     }
 
+    // A file made read-only (0444) in a writable folder is refused, not
+    // replaced, for every format and the multi-page writer alike (as root too).
+    void readOnlyTargetIsRefused_data() { addSuffixRows(); }
+
+    void readOnlyTargetIsRefused()
+    {
+        QFETCH(QString, suffix);
+        const QString dir = path("readonly-file-" + suffix);
+        QVERIFY(QDir().mkpath(dir));
+        const QString target = dir + "/page." + suffix;
+        writeText(target, "kept as it is");
+        QVERIFY(::chmod(target.toUtf8().constData(), 0444) == 0);
+        xm::ImagePtr image = WriteFixtures::page(4, 20, 20);
+        QCOMPARE(XMImgFmt_SaveImage(image.get(), 0, nullptr, target.toUtf8().constData()),
+                 int(XM_ACCESS_DENIED));
+        if (suffix == "pdf" || suffix == "ofd" || suffix == "tif") {
+            XMImgWriter writer = nullptr;
+            QCOMPARE(XMImgFmt_OpenImageWriter(target.toUtf8().constData(), 0, &writer),
+                     int(XM_ACCESS_DENIED));
+            QVERIFY(!writer);
+        }
+        QCOMPARE(WriteFixtures::readFile(target), QByteArray("kept as it is"));
+        QCOMPARE(WriteFixtures::strayFiles(dir, {"page." + suffix}), QStringList());
+        struct stat st;
+        QVERIFY(::stat(target.toUtf8().constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0444);
+    }
+
     void fullDiskLeavesTargetUnchanged_data()
     {
         QTest::addColumn<QString>("suffix");

@@ -189,6 +189,11 @@ int AtomicFile::open(const char* target)
     if (::stat(m_target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             return XM_ACCESS_DENIED;
+        // A file its owner made read-only is not replaced, although the
+        // rename would be allowed by the folder's permissions alone. The
+        // mode bits decide even for root, as the user who set them expects.
+        if ((st.st_mode & 0222) == 0 || ::access(m_target.c_str(), W_OK) != 0)
+            return XM_ACCESS_DENIED;
         m_mode = int(st.st_mode & 07777);
     }
     if (::stat(m_dir.c_str(), &st) != 0)
