@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 
@@ -67,6 +68,7 @@ private slots:
     void missingGivesDefault();
     void writeCreatesAndReplaces();
     void writeIntoMissingFolderFails();
+    void plantedTemporaryIsNotFollowed();
     void integers_data();
     void integers();
     void valuesRoundTrip_data();
@@ -118,6 +120,25 @@ void TestXMProfile::writeCreatesAndReplaces()
     // No temporary file is left beside it, and a new file is private.
     QVERIFY(!QFile::exists(QFile::decodeName(file) + ".tmp"));
     QCOMPARE(QFile::permissions(QFile::decodeName(file)) & 0x0077, QFile::Permissions());
+}
+
+// A symbolic link waiting at the old fixed temporary name (or any name
+// beside the file) is never written through: the file it points to stays.
+void TestXMProfile::plantedTemporaryIsNotFollowed()
+{
+    const QByteArray file = iniPath("config.ini");
+    const QString victim = TestEnvironment::home() + "/victim.txt";
+    writeRaw(QFile::encodeName(victim), "not yours");
+    QVERIFY(QFile::link(victim, QFile::decodeName(file) + ".tmp"));
+    QCOMPARE(XMBase_SetProfileString(file, "global", "language", "english"), int(XM_OK));
+    QCOMPARE(XMBase_SetProfileString(file, "global", "language", "chinese"), int(XM_OK));
+    QCOMPARE(fileContent(QFile::encodeName(victim)), QByteArray("not yours"));
+    QCOMPARE(readString(file, "global", "language"), QByteArray("chinese"));
+    QVERIFY(QFileInfo(QFile::decodeName(file) + ".tmp").isSymLink());
+    // No temporary file of ours is left.
+    const QStringList hidden =
+        QDir(TestEnvironment::home()).entryList({".config.ini.*"}, QDir::Hidden | QDir::Files);
+    QCOMPARE(hidden, QStringList());
 }
 
 void TestXMProfile::writeIntoMissingFolderFails()
