@@ -10,6 +10,7 @@
 #include "XMBase.h"
 #include "XMBaseInternal.h"
 #include "XMProfileText.h"
+#include "XMStaleTemporaries.h"
 
 #include <cerrno>
 #include <climits>
@@ -93,6 +94,7 @@ int replaceFile(const std::string& path, const std::string& text)
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    xmbase::removeStaleTemporaries(dir.empty() ? "." : dir);
     std::string temp = dir + "." + name + ".XXXXXX.tmp";
     const int fd = ::mkostemps(temp.data(), 4, O_CLOEXEC);
     if (fd < 0)

@@ -11,6 +11,9 @@
 #include <QRandomGenerator>
 
 #include <climits>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -69,6 +72,7 @@ private slots:
     void writeCreatesAndReplaces();
     void writeIntoMissingFolderFails();
     void plantedTemporaryIsNotFollowed();
+    void staleTemporaryIsRemoved();
     void integers_data();
     void integers();
     void valuesRoundTrip_data();
@@ -139,6 +143,23 @@ void TestXMProfile::plantedTemporaryIsNotFollowed()
     const QStringList hidden =
         QDir(TestEnvironment::home()).entryList({".config.ini.*"}, QDir::Hidden | QDir::Files);
     QCOMPARE(hidden, QStringList());
+}
+
+// What a writer killed before its rename left is removed by the next write
+// into the folder once it is a minute old; a fresh one may be a writer at work.
+void TestXMProfile::staleTemporaryIsRemoved()
+{
+    const QString dir = TestEnvironment::home() + "/stale";
+    QVERIFY(QDir().mkpath(dir));
+    writeRaw(QFile::encodeName(dir + "/.config.ini.Ab3dE9.tmp"), "killed writer");
+    writeRaw(QFile::encodeName(dir + "/.config.ini.xY12z0.tmp"), "writer at work");
+    const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(dir + "/.config.ini.Ab3dE9.tmp").constData(),
+                        times, 0) == 0);
+    QCOMPARE(XMBase_SetProfileString(QFile::encodeName(dir + "/config.ini"), "s", "k", "v"),
+             int(XM_OK));
+    QCOMPARE(QDir(dir).entryList(QDir::Hidden | QDir::Files),
+             (QStringList{".config.ini.xY12z0.tmp", "config.ini", "config.ini.lock"}));
 }
 
 void TestXMProfile::writeIntoMissingFolderFails()

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -366,6 +367,57 @@ private slots:
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         QCOMPARE(WriteFixtures::readFile(target), QByteArray("complete earlier document"));
         QCOMPARE(WriteFixtures::strayFiles(dir, {"doc." + suffix}), QStringList());
+    }
+
+    // A writer killed between naming its temporary file and renaming it
+    // leaves ".NAME.XXXXXX.tmp"; the next write into that folder removes it
+    // once it is a minute old. Fresh ones (a writer still at work), links,
+    // other users' files and other names stay.
+    void staleTemporariesAreRemoved()
+    {
+        const QString dir = path("stale");
+        QVERIFY(QDir().mkpath(dir));
+        const QByteArray target = (dir + "/page.png").toUtf8();
+        xm::ImagePtr image = WriteFixtures::page(4, 40, 40);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::setenv("TALOMA_FAIL_POINT", "output-before-rename", 1);
+            XMImgFmt_SaveImage(image.get(), 0, nullptr, target.constData());
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, WUNTRACED), child);
+        QVERIFY(WIFSTOPPED(status));
+        ::kill(child, SIGKILL);
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        const QStringList left = WriteFixtures::strayFiles(dir, {});
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(left.first().startsWith(".page.png.") && left.first().endsWith(".tmp"),
+                 qPrintable(left.first()));
+
+        auto age = [&](const QString& name) {
+            const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+            QVERIFY(::utimensat(AT_FDCWD, (dir + "/" + name).toUtf8().constData(), times,
+                                AT_SYMLINK_NOFOLLOW) == 0);
+        };
+        age(left.first());
+        writeText(dir + "/.other.pdf.Ab12cd.tmp", "old, ours");
+        age(".other.pdf.Ab12cd.tmp");
+        writeText(dir + "/.fresh.pdf.abc123.tmp", "a writer at work");
+        writeText(dir + "/.foreign.pdf.abc123.tmp", "someone else's");
+        age(".foreign.pdf.abc123.tmp");
+        QVERIFY(::chown((dir + "/.foreign.pdf.abc123.tmp").toUtf8().constData(), 65534, 65534) ==
+                0);
+        writeText(dir + "/.notes.tmp", "a user's file");
+        age(".notes.tmp");
+        QVERIFY(QFile::link(dir + "/page.png", dir + "/.link.pdf.abc123.tmp"));
+        age(".link.pdf.abc123.tmp");
+
+        QCOMPARE(XMImgFmt_SaveImage(image.get(), 0, nullptr, target.constData()), int(XM_OK));
+        QCOMPARE(WriteFixtures::strayFiles(dir, {"page.png"}),
+                 (QStringList{".foreign.pdf.abc123.tmp", ".fresh.pdf.abc123.tmp",
+                              ".link.pdf.abc123.tmp", ".notes.tmp"}));
     }
 
     void awkwardNamesWork_data() { addSuffixRows(); }

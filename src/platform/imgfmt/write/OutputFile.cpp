@@ -3,6 +3,7 @@
 #include "XMBase.h"
 #include "XMErrno.h"
 #include "XMFailPoint.h"
+#include "XMStaleTemporaries.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -200,6 +201,7 @@ int AtomicFile::open(const char* target)
         return resultFromErrno(errno);
     if (!S_ISDIR(st.st_mode))
         return XM_FILE_NOT_EXIST;
+    xmbase::removeStaleTemporaries(m_dir);
     const int anonymous = canLinkAnonymous() ? openAnonymous() : XM_FAILED;
     return anonymous == XM_OK ? XM_OK : openNamed();
 }
@@ -265,6 +267,7 @@ int AtomicFile::commit()
             return linked;
         }
     }
+    XMBase_FailPoint("output-before-rename");
     ::close(m_fd);
     m_fd = -1;
     if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
