@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 QString getCachePath()
 {
     // The settings store cuts long values; the default is made here instead,
@@ -61,8 +63,17 @@ int CachePath::makeFolder(const QString& folder)
 {
     const bool existed = QFileInfo(folder).isDir();
     const int rc = XMBase_CreateDir(folder.toLocal8Bit().constData());
-    if (rc != XM_OK || existed)
+    if (rc != XM_OK)
         return rc;
+    // Scanned pages are private until the user saves them somewhere: the
+    // program's own cache folder is readable by its user alone (also one an
+    // earlier version made open to all). A folder of the user's is left alone.
+    if (!existed || isProgramMade(folder)) {
+        if (::chmod(folder.toLocal8Bit().constData(), 0700) != 0)
+            return XM_FAILED;
+    }
+    if (existed)
+        return XM_OK;
     QFile marker(QDir(folder).filePath(markerName()));
     if (!marker.open(QIODevice::WriteOnly))
         return XM_FAILED;
@@ -78,6 +89,13 @@ bool CachePath::isProgramMade(const QString& folder)
 bool CachePath::removeFolder(const QString& folder)
 {
     if (folder.isEmpty() || !isRemovable(folder))
+        return false;
+    // A cache folder that is itself a symbolic link is not followed: its
+    // target may be anything, and the program made only folders.
+    QString path = folder;
+    while (path.size() > 1 && (path.endsWith('/') || path.endsWith('\\')))
+        path.chop(1);
+    if (QFileInfo(path).isSymLink())
         return false;
     QDir dir(folder);
     if (!dir.exists())

@@ -4,8 +4,15 @@
 #include "ConfigStore.h"
 #include "TestMain.h"
 
+#include "XMBase.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 class TestCachePath : public QObject
 {
@@ -16,6 +23,8 @@ private slots:
     void cachedScan_data();
     void cachedScan();
     void settingTheFolderNotifies();
+    void folderIsPrivate();
+    void linkedFolderIsNotFollowed();
 };
 
 // A documents folder longer than any fixed buffer, in Chinese, as the
@@ -80,6 +89,51 @@ void TestCachePath::settingTheFolderNotifies()
     QCOMPARE(changed.at(0).at(0).toString(), QStringLiteral("/srv/scans/Cache/"));
     QCOMPARE(getCachePath(), QStringLiteral("/srv/scans/Cache/"));
     removeConfigSection("save");
+}
+
+// Cached scans are readable by their user alone: a new cache folder is made
+// 0700, and so is one the program made earlier with wider rights. A folder of
+// the user's own keeps its rights.
+void TestCachePath::folderIsPrivate()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString fresh = root.filePath("docs/Taloma/Cache/");
+    QCOMPARE(CachePath::makeFolder(fresh), int(XM_OK));
+    QCOMPARE(QFileInfo(fresh).permissions() & 0x0077, QFile::Permissions());
+    QVERIFY(CachePath::isProgramMade(fresh));
+
+    QVERIFY(::chmod(QFile::encodeName(fresh).constData(), 0755) == 0);
+    QCOMPARE(CachePath::makeFolder(fresh), int(XM_OK));
+    QCOMPARE(QFileInfo(fresh).permissions() & 0x0077, QFile::Permissions());
+
+    const QString own = root.filePath("mine/Cache/");
+    QVERIFY(QDir().mkpath(own));
+    QVERIFY(::chmod(QFile::encodeName(own).constData(), 0755) == 0);
+    QCOMPARE(CachePath::makeFolder(own), int(XM_OK));
+    QVERIFY(QFileInfo(own).permissions() & QFile::ReadOther);
+}
+
+// A cache path that is a symbolic link to another folder (even one holding
+// the marker) is not emptied through the link when the cache is removed.
+void TestCachePath::linkedFolderIsNotFollowed()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString real = root.filePath("real/Cache/");
+    QCOMPARE(CachePath::makeFolder(real), int(XM_OK));
+    QFile page(real + "page.jpg");
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("kept");
+    page.close();
+    QVERIFY(QFile::link(root.filePath("real/Cache"), root.filePath("Cache")));
+    QVERIFY(!CachePath::removeFolder(root.filePath("Cache/")));
+    QVERIFY(QFile::exists(real + "page.jpg"));
+    QVERIFY(CachePath::isProgramMade(real));
+    QVERIFY(QFileInfo(root.filePath("Cache")).isSymLink());
+    // The real folder itself is still removed as before.
+    QVERIFY(CachePath::removeFolder(real));
+    QVERIFY(!QFileInfo::exists(real));
 }
 
 TALOMA_TEST_GUILESS_MAIN(TestCachePath)

@@ -186,9 +186,12 @@ int writeDocument(std::vector<Input>& inputs, const QString& out, const Settings
             return XMImgFmt_SaveImageToWriter(writer, image, &save);
         },
         out, &failed);
-    const int closed = XMImgFmt_CloseImageWriter(writer);
-    if (rc != XM_OK)
+    if (rc != XM_OK) {
+        // A document without all its pages must not replace the old file.
+        XMImgFmt_AbortImageWriter(writer);
         return failWith(failed, rc);
+    }
+    const int closed = XMImgFmt_CloseImageWriter(writer);
     return closed == XM_OK ? 0 : failWith(out, closed);
 }
 

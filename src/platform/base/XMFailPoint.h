@@ -9,6 +9,7 @@
  * Steps of the image-format layer's writers:
  *   output-partly-written   the first bytes of a file being written are out
  *   output-before-commit    all bytes written, not yet synced or renamed
+ *   output-before-rename    synced and named ".NAME.XXXXXX.tmp", not renamed
  */
 #ifndef TALOMA_XMFAILPOINT_H
 #define TALOMA_XMFAILPOINT_H

@@ -3,12 +3,14 @@
 // Reads take no lock: a file is only ever replaced whole by rename(), so a
 // reader sees either the old or the new file. Writes hold an exclusive flock
 // on "<file>.lock" across read-modify-write, so writers in several threads or
-// processes each see the others' keys; the new text goes to "<file>.tmp", is
-// flushed to disk and renamed over the file, so a crash or a kill at any
+// processes each see the others' keys; the new text goes to a hidden
+// temporary file of a fresh name beside it (".<file>.XXXXXX.tmp", created
+// exclusively), is flushed to disk and renamed over the file, so a crash or a kill at any
 // moment leaves either the old or the new complete file.
 #include "XMBase.h"
 #include "XMBaseInternal.h"
 #include "XMProfileText.h"
+#include "XMStaleTemporaries.h"
 
 #include <cerrno>
 #include <climits>
@@ -87,8 +89,14 @@ int replaceFile(const std::string& path, const std::string& text)
     struct stat st;
     // A new settings file is private: it may hold the administrator password.
     const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    // A fresh name, created exclusively: whatever someone placed at a fixed
+    // name (a symbolic link to another file) is never opened or written.
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    xmbase::removeStaleTemporaries(dir.empty() ? "." : dir);
+    std::string temp = dir + "." + name + ".XXXXXX.tmp";
+    const int fd = ::mkostemps(temp.data(), 4, O_CLOEXEC);
     if (fd < 0)
         return xmbase::resultFromErrno(errno);
     ::fchmod(fd, mode);

@@ -137,13 +137,18 @@ int XMImgFmt_SaveImage(XMImage image, uint32_t type, const ImageSaveInfo* info, 
 // Multi-page writers for TIFF, PDF and OFD (type as for SaveImage; other
 // formats give XM_IMGFMT_ERROR). Pages are streamed to disk, so memory does
 // not grow with the page count; closing completes the file and moves it into
-// place. A writer closed after a failed page still leaves the pages before
-// it; closed without any page it writes nothing and returns XM_FAILED. PDF
+// place. A page that fails (full disk, write error) dooms the document:
+// further pages return the same result, and closing discards the file and
+// returns it, leaving an existing target as it was. Closed without any page
+// a writer writes nothing and returns XM_FAILED. A caller whose own input
+// failed calls XMImgFmt_AbortImageWriter instead of closing: the target
+// stays as it was and the writer is freed. PDF
 // and OFD pages are JPEG at info->jpegQuality (CCITT G4 in PDF, PNG in OFD
 // for 1-bit pages), sized by the page's resolution (200 dpi when unknown).
 int XMImgFmt_OpenImageWriter(const char* file, uint32_t type, XMImgWriter* writer);
 int XMImgFmt_SaveImageToWriter(XMImgWriter writer, XMImage image, const ImageSaveInfo* info);
 int XMImgFmt_CloseImageWriter(XMImgWriter writer);
+void XMImgFmt_AbortImageWriter(XMImgWriter writer);
 
 // Animated GIF, looping forever: each page centred on a white canvas of the
 // given size (scaled down if larger), a median-cut palette with dithering

@@ -6,10 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 
 #include <climits>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -67,6 +71,8 @@ private slots:
     void missingGivesDefault();
     void writeCreatesAndReplaces();
     void writeIntoMissingFolderFails();
+    void plantedTemporaryIsNotFollowed();
+    void staleTemporaryIsRemoved();
     void integers_data();
     void integers();
     void valuesRoundTrip_data();
@@ -118,6 +124,42 @@ void TestXMProfile::writeCreatesAndReplaces()
     // No temporary file is left beside it, and a new file is private.
     QVERIFY(!QFile::exists(QFile::decodeName(file) + ".tmp"));
     QCOMPARE(QFile::permissions(QFile::decodeName(file)) & 0x0077, QFile::Permissions());
+}
+
+// A symbolic link waiting at the old fixed temporary name (or any name
+// beside the file) is never written through: the file it points to stays.
+void TestXMProfile::plantedTemporaryIsNotFollowed()
+{
+    const QByteArray file = iniPath("config.ini");
+    const QString victim = TestEnvironment::home() + "/victim.txt";
+    writeRaw(QFile::encodeName(victim), "not yours");
+    QVERIFY(QFile::link(victim, QFile::decodeName(file) + ".tmp"));
+    QCOMPARE(XMBase_SetProfileString(file, "global", "language", "english"), int(XM_OK));
+    QCOMPARE(XMBase_SetProfileString(file, "global", "language", "chinese"), int(XM_OK));
+    QCOMPARE(fileContent(QFile::encodeName(victim)), QByteArray("not yours"));
+    QCOMPARE(readString(file, "global", "language"), QByteArray("chinese"));
+    QVERIFY(QFileInfo(QFile::decodeName(file) + ".tmp").isSymLink());
+    // No temporary file of ours is left.
+    const QStringList hidden =
+        QDir(TestEnvironment::home()).entryList({".config.ini.*"}, QDir::Hidden | QDir::Files);
+    QCOMPARE(hidden, QStringList());
+}
+
+// What a writer killed before its rename left is removed by the next write
+// into the folder once it is a minute old; a fresh one may be a writer at work.
+void TestXMProfile::staleTemporaryIsRemoved()
+{
+    const QString dir = TestEnvironment::home() + "/stale";
+    QVERIFY(QDir().mkpath(dir));
+    writeRaw(QFile::encodeName(dir + "/.config.ini.Ab3dE9.tmp"), "killed writer");
+    writeRaw(QFile::encodeName(dir + "/.config.ini.xY12z0.tmp"), "writer at work");
+    const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(dir + "/.config.ini.Ab3dE9.tmp").constData(),
+                        times, 0) == 0);
+    QCOMPARE(XMBase_SetProfileString(QFile::encodeName(dir + "/config.ini"), "s", "k", "v"),
+             int(XM_OK));
+    QCOMPARE(QDir(dir).entryList(QDir::Hidden | QDir::Files),
+             (QStringList{".config.ini.xY12z0.tmp", "config.ini", "config.ini.lock"}));
 }
 
 void TestXMProfile::writeIntoMissingFolderFails()

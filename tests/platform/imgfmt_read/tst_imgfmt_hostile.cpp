@@ -192,9 +192,12 @@ private slots:
             << "huge.gif" << gifScreen(65535, 65535, 500, 65535, 65535);
         QTest::newRow("gif frame outside screen")
             << "frame.gif" << gifScreen(10, 10, 3, 60000, 60000);
+        // Sized by the compiler: the literal holds NULs, so no strlen, and a
+        // hand count that is too long reads past its end.
+        static const char noMapGif[] =
+            "GIF89a\x0a\0\x0a\0\0\0\0,\0\0\0\0\x0a\0\x0a\0\0\x02\x02\x4c\x01\0;";
         QTest::newRow("gif no colour map")
-            << "nomap.gif"
-            << QByteArray("GIF89a\x0a\0\x0a\0\0\0\0,\0\0\0\0\x0a\0\x0a\0\0\x02\x02\x4c\x01\0;", 32);
+            << "nomap.gif" << QByteArray(noMapGif, sizeof noMapGif - 1);
         QTest::newRow("jpeg 65500 square") << "huge.jpg" << hugeJpeg();
         QTest::newRow("jpeg only SOI") << "soi.jpg" << QByteArray("\xFF\xD8\xFF", 3);
         QTest::newRow("pgm huge") << "huge.pgm"

@@ -91,6 +91,38 @@ private slots:
         }
     }
 
+    // A page that does not load (a truncated JPEG as the third input) stops
+    // the conversion, and the document written before stays as it was.
+    void badPageKeepsOldDocument_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        for (const char* s : {"pdf", "tif", "ofd"})
+            QTest::newRow(s) << QString(s);
+    }
+
+    void badPageKeepsOldDocument()
+    {
+        QFETCH(QString, suffix);
+        xm::ImagePtr photo = WriteFixtures::page(4, 400, 300, 0, 7);
+        const QString cut = path("cut.jpg");
+        QCOMPARE(XMImgFmt_SaveImage(photo.get(), 0, nullptr, cut.toUtf8().constData()), int(XM_OK));
+        QFile file(cut);
+        QVERIFY(file.resize(file.size() / 2));
+        const QString out = path("kept." + suffix);
+        QFile::remove(out);
+        {
+            QFile old(out);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("complete earlier document");
+        }
+        const Peers::Result r = convert({path("one.png"), path("one.png"), cut, out});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("cut.jpg: page 1"), r.err.constData());
+        QCOMPARE(WriteFixtures::readFile(out), QByteArray("complete earlier document"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".tmp"),
+                 QStringList());
+    }
+
     void failuresSayWhy_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -123,6 +124,34 @@ private slots:
         QCOMPARE(WriteFixtures::readFile(dir + "/page.png"), QByteArray("old"));
     }
 
+    // A file made read-only (0444) in a writable folder is refused, not
+    // replaced, for every format and the multi-page writer alike (as root too).
+    void readOnlyTargetIsRefused_data() { addSuffixRows(); }
+
+    void readOnlyTargetIsRefused()
+    {
+        QFETCH(QString, suffix);
+        const QString dir = path("readonly-file-" + suffix);
+        QVERIFY(QDir().mkpath(dir));
+        const QString target = dir + "/page." + suffix;
+        writeText(target, "kept as it is");
+        QVERIFY(::chmod(target.toUtf8().constData(), 0444) == 0);
+        xm::ImagePtr image = WriteFixtures::page(4, 20, 20);
+        QCOMPARE(XMImgFmt_SaveImage(image.get(), 0, nullptr, target.toUtf8().constData()),
+                 int(XM_ACCESS_DENIED));
+        if (suffix == "pdf" || suffix == "ofd" || suffix == "tif") {
+            XMImgWriter writer = nullptr;
+            QCOMPARE(XMImgFmt_OpenImageWriter(target.toUtf8().constData(), 0, &writer),
+                     int(XM_ACCESS_DENIED));
+            QVERIFY(!writer);
+        }
+        QCOMPARE(WriteFixtures::readFile(target), QByteArray("kept as it is"));
+        QCOMPARE(WriteFixtures::strayFiles(dir, {"page." + suffix}), QStringList());
+        struct stat st;
+        QVERIFY(::stat(target.toUtf8().constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0444);
+    }
+
     void fullDiskLeavesTargetUnchanged_data()
     {
         QTest::addColumn<QString>("suffix");
@@ -162,7 +191,10 @@ private slots:
         QCOMPARE(WriteFixtures::strayFiles(dir, {"page." + suffix}), QStringList());
     }
 
-    // A page that does not fit any more fails; closing keeps the pages before it.
+    // A page that does not fit any more fails and dooms the document:
+    // further pages give the same result, closing discards the file and the
+    // old target stays. A GIF (an animation, not a document) keeps the
+    // frames before it.
     void fullDiskDuringDocument_data()
     {
         QTest::addColumn<QString>("suffix");
@@ -176,9 +208,10 @@ private slots:
         const QString dir = path("fulldoc-" + suffix);
         QVERIFY(QDir().mkpath(dir));
         const QString target = dir + "/doc." + suffix;
+        writeText(target, "complete earlier document");
         xm::ImagePtr small = WriteFixtures::smoothPage(2, 100, 100);
         xm::ImagePtr large = WriteFixtures::page(4, 900, 900, 0, 4);
-        int first, second, closed;
+        int first, second, third = XM_OK, closed;
         {
             FileSizeLimit limit(64 * 1024);
             if (suffix == "gif") {
@@ -195,22 +228,103 @@ private slots:
                          int(XM_OK));
                 first = XMImgFmt_SaveImageToWriter(writer, small.get(), nullptr);
                 second = XMImgFmt_SaveImageToWriter(writer, large.get(), nullptr);
+                third = XMImgFmt_SaveImageToWriter(writer, small.get(), nullptr);
                 closed = XMImgFmt_CloseImageWriter(writer);
             }
         }
         QCOMPARE(first, int(XM_OK));
         QVERIFY(second != XM_OK);
-        QCOMPARE(closed, int(XM_OK));
         QCOMPARE(WriteFixtures::strayFiles(dir, {"doc." + suffix}), QStringList());
-        if (suffix == "pdf") {
-            QCOMPARE(Peers::run("qpdf", {"--check", target}).exitCode, 0);
-            QVERIFY(Peers::run("pdfinfo", {target}).out.contains("Pages:           1\n"));
-        } else if (suffix == "ofd") {
-            const QByteArray entries = Peers::run("unzip", {"-Z1", target}).out;
-            QVERIFY(entries.contains("Page_0/") && !entries.contains("Page_1/"));
-        } else {
+        if (suffix == "gif") {
+            QCOMPARE(closed, int(XM_OK));
             QCOMPARE(Peers::run("identify", {"-format", "%p ", target}).out.trimmed(),
                      QByteArray("0"));
+        } else {
+            QCOMPARE(third, second);
+            QCOMPARE(closed, second);
+            QCOMPARE(WriteFixtures::readFile(target), QByteArray("complete earlier document"));
+        }
+    }
+
+    // A caller whose own input failed (a page that does not load) aborts the
+    // writer: the pages written so far go, the old target stays.
+    void abortedDocumentLeavesTarget_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        for (const char* s : {"pdf", "ofd", "tif"})
+            QTest::newRow(s) << QString(s);
+    }
+
+    void abortedDocumentLeavesTarget()
+    {
+        QFETCH(QString, suffix);
+        const QString dir = path("aborted-" + suffix);
+        QVERIFY(QDir().mkpath(dir));
+        const QString target = dir + "/doc." + suffix;
+        writeText(target, "complete earlier document");
+        xm::ImagePtr page = WriteFixtures::smoothPage(4, 200, 200);
+        XMImgWriter writer = nullptr;
+        QCOMPARE(XMImgFmt_OpenImageWriter(target.toUtf8().constData(), 0, &writer), int(XM_OK));
+        QCOMPARE(XMImgFmt_SaveImageToWriter(writer, page.get(), nullptr), int(XM_OK));
+        QCOMPARE(XMImgFmt_SaveImageToWriter(writer, page.get(), nullptr), int(XM_OK));
+        XMImgFmt_AbortImageWriter(writer);
+        QCOMPARE(WriteFixtures::readFile(target), QByteArray("complete earlier document"));
+        QCOMPARE(WriteFixtures::strayFiles(dir, {"doc." + suffix}), QStringList());
+    }
+
+    // A disk that fills up at any point of writing a document (a page, or
+    // the last bytes while it is closed) gives the full-disk result and keeps
+    // the old file; no library exception ends the process. Each try runs in a child so that
+    // an abort shows as a signal instead of ending the test.
+    void fullDiskAtEveryStepOfDocument_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        for (const char* s : {"pdf", "ofd", "tif"})
+            QTest::newRow(s) << QString(s);
+    }
+
+    void fullDiskAtEveryStepOfDocument()
+    {
+        QFETCH(QString, suffix);
+        const QString dir = path("fullsteps-" + suffix);
+        QVERIFY(QDir().mkpath(dir));
+        const QString target = dir + "/doc." + suffix;
+        xm::ImagePtr colour = WriteFixtures::smoothPage(4, 240, 320);
+        xm::ImagePtr bw = WriteFixtures::page(1, 240, 320, 0, 3);
+        auto writeDocument = [&](const QString& file) {
+            XMImgWriter writer = nullptr;
+            int rc = XMImgFmt_OpenImageWriter(file.toUtf8().constData(), 0, &writer);
+            for (int page = 0; rc == XM_OK && page < 4; ++page)
+                rc = XMImgFmt_SaveImageToWriter(writer, (page % 2 ? bw : colour).get(), nullptr);
+            const int closed = writer ? XMImgFmt_CloseImageWriter(writer) : int(XM_OK);
+            return rc != XM_OK ? rc : closed;
+        };
+        QCOMPARE(writeDocument(dir + "/reference." + suffix), int(XM_OK));
+        const qint64 size = QFileInfo(dir + "/reference." + suffix).size();
+        QFile::remove(dir + "/reference." + suffix);
+        QVector<qint64> limits{1, 100, size / 4, size / 2, size * 3 / 4};
+        for (qint64 shortBy = 16; shortBy < 1024; shortBy += 23)
+            limits << size - shortBy;
+        for (qint64 limit : limits) {
+            writeText(target, "complete earlier document");
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                FileSizeLimit cap{rlim_t(limit)};
+                const int rc = writeDocument(target);
+                ::_exit(rc == XM_OK ? 0 : rc == XM_FAILED ? 1 : 2);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            const QByteArray context =
+                "limit " + QByteArray::number(limit) + " of " + QByteArray::number(size);
+            QVERIFY2(WIFEXITED(status), context.constData());
+            QVERIFY2(WEXITSTATUS(status) == 1,
+                     (context + " exit " + QByteArray::number(WEXITSTATUS(status))).constData());
+            QVERIFY2(WriteFixtures::readFile(target) == "complete earlier document",
+                     context.constData());
+            QVERIFY2(WriteFixtures::strayFiles(dir, {"doc." + suffix}).isEmpty(),
+                     context.constData());
         }
     }
 
@@ -253,6 +367,57 @@ private slots:
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         QCOMPARE(WriteFixtures::readFile(target), QByteArray("complete earlier document"));
         QCOMPARE(WriteFixtures::strayFiles(dir, {"doc." + suffix}), QStringList());
+    }
+
+    // A writer killed between naming its temporary file and renaming it
+    // leaves ".NAME.XXXXXX.tmp"; the next write into that folder removes it
+    // once it is a minute old. Fresh ones (a writer still at work), links,
+    // other users' files and other names stay.
+    void staleTemporariesAreRemoved()
+    {
+        const QString dir = path("stale");
+        QVERIFY(QDir().mkpath(dir));
+        const QByteArray target = (dir + "/page.png").toUtf8();
+        xm::ImagePtr image = WriteFixtures::page(4, 40, 40);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::setenv("TALOMA_FAIL_POINT", "output-before-rename", 1);
+            XMImgFmt_SaveImage(image.get(), 0, nullptr, target.constData());
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, WUNTRACED), child);
+        QVERIFY(WIFSTOPPED(status));
+        ::kill(child, SIGKILL);
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        const QStringList left = WriteFixtures::strayFiles(dir, {});
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(left.first().startsWith(".page.png.") && left.first().endsWith(".tmp"),
+                 qPrintable(left.first()));
+
+        auto age = [&](const QString& name) {
+            const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+            QVERIFY(::utimensat(AT_FDCWD, (dir + "/" + name).toUtf8().constData(), times,
+                                AT_SYMLINK_NOFOLLOW) == 0);
+        };
+        age(left.first());
+        writeText(dir + "/.other.pdf.Ab12cd.tmp", "old, ours");
+        age(".other.pdf.Ab12cd.tmp");
+        writeText(dir + "/.fresh.pdf.abc123.tmp", "a writer at work");
+        writeText(dir + "/.foreign.pdf.abc123.tmp", "someone else's");
+        age(".foreign.pdf.abc123.tmp");
+        QVERIFY(::chown((dir + "/.foreign.pdf.abc123.tmp").toUtf8().constData(), 65534, 65534) ==
+                0);
+        writeText(dir + "/.notes.tmp", "a user's file");
+        age(".notes.tmp");
+        QVERIFY(QFile::link(dir + "/page.png", dir + "/.link.pdf.abc123.tmp"));
+        age(".link.pdf.abc123.tmp");
+
+        QCOMPARE(XMImgFmt_SaveImage(image.get(), 0, nullptr, target.constData()), int(XM_OK));
+        QCOMPARE(WriteFixtures::strayFiles(dir, {"page.png"}),
+                 (QStringList{".foreign.pdf.abc123.tmp", ".fresh.pdf.abc123.tmp",
+                              ".link.pdf.abc123.tmp", ".notes.tmp"}));
     }
 
     void awkwardNamesWork_data() { addSuffixRows(); }

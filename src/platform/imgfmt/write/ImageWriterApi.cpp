@@ -10,6 +10,7 @@
 struct XMImgWriterStruct
 {
     std::unique_ptr<imgfmt::writer::PageDocument> document;
+    int failure = XM_OK; // of the first page that did not go in
 };
 
 namespace {
@@ -24,13 +25,30 @@ uint32_t documentFormat(const char* file, uint32_t type)
     return XM_FMT_UNKNOWN;
 }
 
-int addPage(PageDocument& document, XMImage image, const ImageSaveInfo* info,
-            const xm::DocumentPageText* text)
+// A document missing a page that failed is never moved into place: closing
+// it discards the file and gives that page's result, so the old target stays.
+// An image that is not one is refused before anything is written.
+int addPageOnce(PageDocument& document, int* failure, XMImage image, const ImageSaveInfo* info,
+                const xm::DocumentPageText* text)
 {
+    if (*failure != XM_OK)
+        return *failure;
     imgfmt::writer::ImageView view;
     if (imgfmt::writer::viewImage(image, &view) != XM_OK)
         return XM_INVALID_ARG;
-    return document.addPage(view, imgfmt::writer::saveInfoOrDefaults(info, view.type), text);
+    const int result =
+        document.addPage(view, imgfmt::writer::saveInfoOrDefaults(info, view.type), text);
+    if (result != XM_OK)
+        *failure = result;
+    return result;
+}
+
+int closeOrDiscard(std::unique_ptr<PageDocument>& document, int failure)
+{
+    if (failure == XM_OK)
+        return document->close();
+    document.reset(); // an unclosed document leaves nothing behind
+    return failure;
 }
 
 class DocumentWriterImpl : public xm::DocumentWriter
@@ -42,23 +60,30 @@ public:
     int addPage(XMImage image, const ImageSaveInfo* info, const xm::DocumentPageText* text) override
     {
         try {
-            return ::addPage(*m_document, image, info, text);
+            return addPageOnce(*m_document, &m_failure, image, info, text);
         } catch (const std::bad_alloc&) {
             return XM_OUT_OF_MEMORY;
+        } catch (...) {
+            return XM_FAILED;
         }
     }
-    uint32_t pageCount() const override { return m_document->pageCount(); }
+    uint32_t pageCount() const override { return m_document ? m_document->pageCount() : 0; }
     int close() override
     {
+        if (!m_document)
+            return XM_INVALID_ARG;
         try {
-            return m_document->close();
+            return closeOrDiscard(m_document, m_failure);
         } catch (const std::bad_alloc&) {
             return XM_OUT_OF_MEMORY;
+        } catch (...) {
+            return XM_FAILED;
         }
     }
 
 private:
     std::unique_ptr<PageDocument> m_document;
+    int m_failure = XM_OK;
 };
 
 } // namespace
@@ -90,6 +115,8 @@ int DocumentWriter::open(const char* file, DocumentKind kind,
         return XM_OK;
     } catch (const std::bad_alloc&) {
         return XM_OUT_OF_MEMORY;
+    } catch (...) { // no library exception crosses into callers
+        return XM_FAILED;
     }
 }
 
@@ -115,6 +142,8 @@ int XMImgFmt_OpenImageWriter(const char* file, uint32_t type, XMImgWriter* write
         return XM_OK;
     } catch (const std::bad_alloc&) {
         return XM_OUT_OF_MEMORY;
+    } catch (...) { // no library exception crosses into callers
+        return XM_FAILED;
     }
 }
 
@@ -123,9 +152,11 @@ int XMImgFmt_SaveImageToWriter(XMImgWriter writer, XMImage image, const ImageSav
     if (!writer)
         return XM_INVALID_ARG;
     try {
-        return addPage(*writer->document, image, info, nullptr);
+        return addPageOnce(*writer->document, &writer->failure, image, info, nullptr);
     } catch (const std::bad_alloc&) {
         return XM_OUT_OF_MEMORY;
+    } catch (...) { // no library exception crosses into callers
+        return XM_FAILED;
     }
 }
 
@@ -135,10 +166,17 @@ int XMImgFmt_CloseImageWriter(XMImgWriter writer)
         return XM_INVALID_ARG;
     std::unique_ptr<XMImgWriterStruct> owned(writer);
     try {
-        return owned->document->close();
+        return closeOrDiscard(owned->document, owned->failure);
     } catch (const std::bad_alloc&) {
         return XM_OUT_OF_MEMORY;
+    } catch (...) { // no library exception crosses into callers
+        return XM_FAILED;
     }
+}
+
+void XMImgFmt_AbortImageWriter(XMImgWriter writer)
+{
+    delete writer; // the unclosed document removes its file
 }
 
 } // extern "C"

@@ -3,6 +3,7 @@
 #include "XMBase.h"
 #include "XMErrno.h"
 #include "XMFailPoint.h"
+#include "XMStaleTemporaries.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -189,12 +190,18 @@ int AtomicFile::open(const char* target)
     if (::stat(m_target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             return XM_ACCESS_DENIED;
+        // A file its owner made read-only is not replaced, although the
+        // rename would be allowed by the folder's permissions alone. The
+        // mode bits decide even for root, as the user who set them expects.
+        if ((st.st_mode & 0222) == 0 || ::access(m_target.c_str(), W_OK) != 0)
+            return XM_ACCESS_DENIED;
         m_mode = int(st.st_mode & 07777);
     }
     if (::stat(m_dir.c_str(), &st) != 0)
         return resultFromErrno(errno);
     if (!S_ISDIR(st.st_mode))
         return XM_FILE_NOT_EXIST;
+    xmbase::removeStaleTemporaries(m_dir);
     const int anonymous = canLinkAnonymous() ? openAnonymous() : XM_FAILED;
     return anonymous == XM_OK ? XM_OK : openNamed();
 }
@@ -260,6 +267,7 @@ int AtomicFile::commit()
             return linked;
         }
     }
+    XMBase_FailPoint("output-before-rename");
     ::close(m_fd);
     m_fd = -1;
     if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {

@@ -54,19 +54,22 @@ private:
 };
 
 // QPDFWriter's output, through our sink so that a full disk keeps its errno.
+// It never throws: qpdf finishes pipelines from destructors, where an
+// exception ends the process. After a failure the rest is dropped and the
+// sink's error tells close() the file is incomplete.
 class SinkPipeline : public Pipeline
 {
 public:
     explicit SinkPipeline(FdSink& sink) : Pipeline("taloma output", nullptr), m_sink(sink) {}
     void write(unsigned char const* data, size_t len) override
     {
-        if (!m_sink.write(data, len))
-            throw std::runtime_error("write failed");
+        if (m_sink.error() == XM_OK)
+            m_sink.write(data, len);
     }
     void finish() override
     {
-        if (!m_sink.flush())
-            throw std::runtime_error("write failed");
+        if (m_sink.error() == XM_OK)
+            m_sink.flush();
     }
 
 private:
@@ -306,9 +309,13 @@ int PdfDocumentWriter::close()
     } catch (const std::bad_alloc&) {
         s.file.abandon();
         return XM_OUT_OF_MEMORY;
-    } catch (const std::exception&) {
+    } catch (...) {
         s.file.abandon();
         return sink.error() != XM_OK ? sink.error() : XM_IMGFMT_ERROR;
+    }
+    if (sink.error() != XM_OK || !sink.flush()) {
+        s.file.abandon();
+        return sink.error();
     }
     return s.file.commit();
 }
