@@ -272,6 +272,8 @@ private:
     bool askToSaveShownPage();
     void openFiles(bool insert, const QString& caption);
     void deleteItemFiles(const std::vector<int>& indices);
+    // Delete to the trash: the question naming the files.
+    QString deleteQuestion(const std::vector<int>& indices) const;
     // Runs a change of the image list. One the thumbnail bar refuses while
     // it is busy runs again once the bar is free; any other refusal is told
     // in the status bar under the action's name. Never dropped silently.

@@ -124,32 +124,87 @@ void MainWindow::on_act_deleteFile_triggered()
     // delete question.
     if (std::find(indices.begin(), indices.end(), m_currIndex) != indices.end())
         askToSaveShownPage();
-    const auto answer =
-        QMessageBox::question(this, tr("tips"), tr("Are you sure to delete selected file?"),
-                              QMessageBox::Yes | QMessageBox::No);
+    const auto answer = QMessageBox::question(this, tr("tips"), deleteQuestion(indices),
+                                              QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         deleteItemFiles(indices);
 }
 
-// Deletes the files first and takes out of the list only the items whose
-// file is gone: an item whose file could not be deleted stays listed, and
+// Opening several files selects them all, so the question says how many
+// files it concerns, and names them while the list is short enough to read.
+QString MainWindow::deleteQuestion(const std::vector<int>& indices) const
+{
+    const int namedAtMost = 5;
+    const QStringList names = namesOfItems(indices);
+    if (names.size() > namedAtMost)
+        return tr("Move the %1 selected files to the trash?").arg(names.size());
+    QStringList shown;
+    for (const QString& name : names)
+        shown << QDir::toNativeSeparators(name);
+    const QString question = names.size() == 1
+                                 ? tr("Move this file to the trash?")
+                                 : tr("Move these %1 files to the trash?").arg(names.size());
+    return question + QLatin1Char('\n') + shown.join(QLatin1Char('\n'));
+}
+
+namespace {
+
+enum class FileRemoval
+{
+    AlreadyGone,
+    Trashed,
+    Deleted,
+    Failed
+};
+
+// The desktop's trash keeps a mistaken delete recoverable; only where there
+// is no trash (another file system without one, no home) is the file
+// deleted for good. Only a file goes: whatever else now stands under its
+// name (a folder) is not ours to remove.
+FileRemoval removeItemFile(const QString& name)
+{
+    const QFileInfo info(name);
+    if (!info.exists() && !info.isSymLink())
+        return FileRemoval::AlreadyGone;
+    if (info.isDir())
+        return FileRemoval::Failed;
+    if (QFile::moveToTrash(name))
+        return FileRemoval::Trashed;
+    return QFile::remove(name) ? FileRemoval::Deleted : FileRemoval::Failed;
+}
+
+} // namespace
+
+// Removes the files first and takes out of the list only the items whose
+// file is gone: an item whose file could not be removed stays listed, and
 // the operator is told which files remain.
 void MainWindow::deleteItemFiles(const std::vector<int>& indices)
 {
     std::vector<int> removed;
     QStringList kept;
+    int deletedForGood = 0;
     for (int index : indices) {
         QString name;
         m_thumb->getItemFileName(index, &name);
-        if (QFile::remove(name) || !QFileInfo::exists(name))
-            removed.push_back(index);
-        else
+        const FileRemoval removal = removeItemFile(name);
+        if (removal == FileRemoval::Failed) {
             kept << QDir::toNativeSeparators(name);
+            continue;
+        }
+        removed.push_back(index);
+        if (removal == FileRemoval::Deleted)
+            ++deletedForGood;
     }
     if (!removed.empty()) {
         const QStringList names = namesOfItems(removed);
         changeList(ui->act_deleteFile->text(),
                    [this, names] { return m_thumb->removeItems(indicesOfItems(names), 0); });
+        m_statusBar->setStatusInfo(deletedForGood > 0
+                                       ? tr("%1 files deleted; there was no trash for %2 of them.")
+                                             .arg(removed.size())
+                                             .arg(deletedForGood)
+                                       : tr("%1 files moved to the trash.").arg(removed.size()),
+                                   false);
     }
     if (!kept.isEmpty()) {
         const QString text = tr("These files could not be deleted:") + QLatin1Char('\n') +

@@ -19,10 +19,13 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTranslator>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -78,6 +81,10 @@ bool writeGif(const QString& file, int frames)
     return XMImgFmt_CloseGifWriter(writer) == XM_OK && ok;
 }
 
+// The original paths of what lies in the desktop's trash, each with the
+// digest of the trashed file, read from the trash's own records.
+QMap<QString, QByteArray> trashedFiles();
+
 QByteArray digestOf(const QString& file)
 {
     QFile f(file);
@@ -102,6 +109,23 @@ QStringList pdfPageSizes(const QString& file)
             sizes << m.captured(1) + " x " + m.captured(2);
     }
     return sizes;
+}
+
+QMap<QString, QByteArray> trashedFiles()
+{
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/Trash/");
+    QMap<QString, QByteArray> trashed;
+    const QStringList infos =
+        QDir(trash + "info").entryList({QStringLiteral("*.trashinfo")}, QDir::Files);
+    for (const QString& info : infos) {
+        QSettings record(trash + "info/" + info, QSettings::IniFormat);
+        const QString path = QUrl::fromPercentEncoding(
+            record.value(QStringLiteral("Trash Info/Path")).toByteArray());
+        const QString stored = trash + "files/" + info.chopped(int(strlen(".trashinfo")));
+        trashed.insert(path, digestOf(stored));
+    }
+    return trashed;
 }
 
 } // namespace
@@ -144,6 +168,8 @@ private slots:
     void closeSelected();
     void deleteSelected_data();
     void deleteSelected();
+    void deleteQuestionCountsAndNames_data();
+    void deleteQuestionCountsAndNames();
     void undeletableFileStaysListed_data();
     void undeletableFileStaysListed();
     void closeAllClearsListWithoutTouchingFiles_data();
@@ -892,7 +918,8 @@ void TestMainWindowList::deleteSelected()
         answers.append(Step(QMessageBox::No));
     answers.append(Step(static_cast<QMessageBox::StandardButton>(confirm)));
     const QString deleteQuestion =
-        QStringLiteral("Prompt: Are you sure to delete the selected file completely?");
+        QStringLiteral("Prompt: Move these 2 files to the trash?\n") + b + QLatin1Char('\n') + c;
+    const QMap<QString, QByteArray> before{{b, digestOf(b)}, {c, digestOf(c)}};
     {
         ModalDialogAnswerer chain(answers);
         trigger(w, "act_deleteFile");
@@ -906,9 +933,14 @@ void TestMainWindowList::deleteSelected()
     QCOMPARE(QFile::exists(b), !deleted);
     QCOMPARE(QFile::exists(c), !deleted);
     QVERIFY(QFile::exists(a) && QFile::exists(d));
+    // What was deleted can be taken back out of the trash, unchanged.
+    const QMap<QString, QByteArray> trashed = trashedFiles();
+    for (const QString& file : {b, c})
+        QCOMPARE(trashed.value(file), deleted ? before.value(file) : QByteArray());
     if (deleted) {
         QCOMPARE(items(w), (QStringList{a, d}));
         verifyNothingShown(w);
+        QCOMPARE(status(w)->statusText(), QStringLiteral("2 files moved to the trash."));
     } else {
         QCOMPARE(items(w), (QStringList{a, b, c, d}));
         QCOMPARE(w.currentFileName(), c);
@@ -917,6 +949,51 @@ void TestMainWindowList::deleteSelected()
     // The edits were never written.
     if (!deleted)
         QCOMPARE(QImageReader(c).size(), QSize(70, 110));
+}
+
+void TestMainWindowList::deleteQuestionCountsAndNames_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("one file") << 1 << true;
+    QTest::newRow("five files") << 5 << true;
+    QTest::newRow("six files") << 6 << false;
+}
+
+// Opening several files selects them all: the one question says how many
+// files it concerns, and which, while they are few.
+void TestMainWindowList::deleteQuestionCountsAndNames()
+{
+    QFETCH(int, count);
+    QFETCH(bool, named);
+    QStringList files;
+    QVERIFY(QDir().mkpath(workFolder()));
+    for (int i = 0; i < count; ++i) {
+        const QString file = workFolder() + QStringLiteral("page%1.png").arg(i);
+        QVERIFY(QFile::copy(m_master + "grey.png", file));
+        files << file;
+    }
+    MainWindow w("english");
+    w.show();
+    QCOMPARE(thumb(w)->addItems(files, true), 0);
+    QString question;
+    {
+        ModalDialogAnswerer answer(QMessageBox::No);
+        trigger(w, "act_deleteFile");
+        question = answer.text();
+    }
+    QString expected;
+    if (count == 1)
+        expected = QStringLiteral("Move this file to the trash?\n") + files.first();
+    else if (named)
+        expected =
+            QStringLiteral("Move these %1 files to the trash?\n").arg(count) + files.join('\n');
+    else
+        expected = QStringLiteral("Move the %1 selected files to the trash?").arg(count);
+    QCOMPARE(question, expected);
+    QCOMPARE(items(w), files);
+    for (const QString& file : files)
+        QVERIFY(QFile::exists(file));
 }
 
 void TestMainWindowList::undeletableFileStaysListed_data()
