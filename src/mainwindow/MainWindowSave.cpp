@@ -23,6 +23,16 @@
 
 void MainWindow::on_act_save_triggered()
 {
+    // Re-encoding an unchanged page could only lose quality (JPEG) or
+    // metadata, so a page that holds no edit stays as it is on disk. A
+    // scanned page without auto save still goes through the dialog: that
+    // save puts it somewhere new.
+    const bool writesElsewhere = isCachedScan(m_currFileName) && !m_autoSave;
+    if (!m_modified && !writesElsewhere && shownImage() && m_pageCount == 1) {
+        m_statusBar->setStatusInfo(tr("The page has not changed; there was nothing to save."),
+                                   false);
+        return;
+    }
     saveShownPage();
 }
 
