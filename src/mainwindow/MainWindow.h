@@ -274,6 +274,8 @@ private:
     void deleteItemFiles(const std::vector<int>& indices);
     // Delete to the trash: the question naming the files.
     QString deleteQuestion(const std::vector<int>& indices) const;
+    // Opening files: the readable ones; the others are named in one message.
+    QStringList openableFiles(const QStringList& files);
     // Runs a change of the image list. One the thumbnail bar refuses while
     // it is busy runs again once the bar is free; any other refusal is told
     // in the status bar under the action's name. Never dropped silently.

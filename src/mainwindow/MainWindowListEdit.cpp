@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 
 #include "Dialog_MoveTo.h"
+#include "FileProbe.h"
 #include "Widget_StatusBar.h"
 #include "XMImgThumb.h"
 #include "XMImgView.h"
@@ -51,8 +52,11 @@ void MainWindow::openFiles(bool insert, const QString& caption)
 {
     if (m_scanning)
         return;
-    const QStringList files = QFileDialog::getOpenFileNames(nullptr, caption, QString(),
-                                                            QString::fromLatin1(kOpenFilter));
+    const QStringList chosen = QFileDialog::getOpenFileNames(nullptr, caption, QString(),
+                                                             QString::fromLatin1(kOpenFilter));
+    const QStringList files = openableFiles(chosen);
+    if (files.isEmpty())
+        return;
     if (insert && m_currIndex != -1)
         m_thumb->insertItems(files, m_currIndex, false, true);
     else
@@ -295,12 +299,31 @@ void MainWindow::on_thumbDrop(const QObject* source, const QStringList& fileName
     if (source == m_thumb)
         changeList(m_actMoveTo->text(),
                    [this, fileNames, pos] { return m_thumb->moveItems(fileNames, pos); });
-    else
-        m_thumb->insertItems(fileNames, pos, false, true);
+    else if (const QStringList files = openableFiles(fileNames); !files.isEmpty())
+        m_thumb->insertItems(files, pos, false, true);
 }
 
 void MainWindow::on_viewerDrop(const QObject* source, const QStringList& fileNames)
 {
-    if (source != m_thumb)
-        m_thumb->addItems(fileNames, true);
+    if (source == m_thumb)
+        return;
+    const QStringList files = openableFiles(fileNames);
+    if (!files.isEmpty())
+        m_thumb->addItems(files, true);
+}
+
+// The list would take a damaged file and show an empty page for it, and
+// leave out a file of no known format without a word; instead the operator
+// learns in one message which files were not opened and why.
+QStringList MainWindow::openableFiles(const QStringList& files)
+{
+    QStringList refused;
+    const QStringList readable = FileProbe::readable(files, &refused);
+    if (!refused.isEmpty()) {
+        const QString text = tr("These files could not be opened:") + QLatin1Char('\n') +
+                             refused.join(QLatin1Char('\n'));
+        m_statusBar->setStatusInfo(tr("%1 files could not be opened.").arg(refused.size()), true);
+        QMessageBox::warning(this, tr("tips"), text);
+    }
+    return readable;
 }

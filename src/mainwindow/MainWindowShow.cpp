@@ -11,6 +11,7 @@
 #include "XMImgThumb.h"
 #include "XMImgView.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -141,6 +142,14 @@ void MainWindow::showCurrentPage()
         m_view->clearImage();
         giveSideBarPage(nullptr);
         m_statusBar->setMousePos(0, 0);
+        // A lost file has its own question; a file that is there but does
+        // not decode must not pass for an empty page.
+        if (QFileInfo(m_currFileName).isFile())
+            m_statusBar->setStatusInfo(
+                tr("Page %1 of %2 cannot be read: the file is damaged or not a supported image.")
+                    .arg(m_currPage + 1)
+                    .arg(QDir::toNativeSeparators(m_currFileName)),
+                true);
     }
     m_modified = false;
     updateImageSizeDisplay();

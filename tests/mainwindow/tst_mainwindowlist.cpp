@@ -184,6 +184,7 @@ private slots:
     void dropsOnThumbnailBar();
     void openAndInsertThroughFileDialog_data();
     void openAndInsertThroughFileDialog();
+    void unreadableFilesAreNamedInOneMessage();
 
 private:
     // A fresh copy of a fixture in a folder of its own for the running test row.
@@ -582,6 +583,10 @@ void TestMainWindowList::unreadableFileShowsEmptyViewer()
     QVERIFY(!shown);
     QCOMPARE(status(w)->sizeText(), QStringLiteral("0*0*0"));
     QCOMPARE(status(w)->pageText(), QStringLiteral("2/2"));
+    // Not an empty page: the operator is told the file does not decode.
+    QCOMPARE(status(w)->statusColor(), QColor(Qt::red));
+    QVERIFY2(status(w)->statusText().contains(broken), qPrintable(status(w)->statusText()));
+    QVERIFY(status(w)->statusText().contains(QStringLiteral("cannot be read")));
     QVERIFY(!pageFieldShown(w));
     QVERIFY(!w.findChild<QAction*>("act_save")->isEnabled());
     QVERIFY(!w.findChild<QAction*>("act_90Left")->isEnabled());
@@ -1283,6 +1288,42 @@ void TestMainWindowList::openAndInsertThroughFileDialog()
     QCOMPARE(w.currentIndex(), at);
     QCOMPARE(w.currentFileName(), chosen);
     QCOMPARE(w.pageCount(), 3);
+}
+
+// Damaged files are not listed as empty pages: one message names each with
+// its reason, and the readable ones of the same choice are opened.
+void TestMainWindowList::unreadableFilesAreNamedInOneMessage()
+{
+    const QString good = copyOf("grey.png"), jpeg = copyOf("broken.jpg"),
+                  other = copyOf("other.png");
+    const QString text = workFolder() + "notes.pdf", empty = workFolder() + "empty.jpg";
+    QFile notes(text);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("Minutes of the meeting\n");
+    notes.close();
+    QFile none(empty);
+    QVERIFY(none.open(QIODevice::WriteOnly));
+    none.close();
+    MainWindow w("english");
+    w.show();
+    QString message;
+    {
+        ModalDialogAnswerer chain({Step::files({good, jpeg, text, empty, other}),
+                                   Step(QMessageBox::Ok).onShown([&](QWidget* dialog) {
+                                       message = static_cast<QMessageBox*>(dialog)->text();
+                                   })});
+        trigger(w, "act_open");
+        QCOMPARE(chain.seen().size(), 2);
+    }
+    const QStringList lines = message.split('\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), QStringLiteral("These files could not be opened:"));
+    QCOMPARE(lines.at(1), jpeg + ": it is damaged: its first page cannot be decoded");
+    QCOMPARE(lines.at(2), text + ": it is not an image or document in a format this program reads");
+    QCOMPARE(lines.at(3), empty + ": the file is empty");
+    QCOMPARE(items(w), (QStringList{good, other}));
+    QCOMPARE(status(w)->statusColor(), QColor(Qt::red));
+    QCOMPARE(status(w)->statusText(), QStringLiteral("3 files could not be opened."));
 }
 
 TALOMA_TEST_MAIN(TestMainWindowList)
