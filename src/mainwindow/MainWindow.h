@@ -276,6 +276,10 @@ private:
     QString deleteQuestion(const std::vector<int>& indices) const;
     // Opening files: the readable ones; the others are named in one message.
     QStringList openableFiles(const QStringList& files);
+    // Status messages: a successful change of the page replaces an older
+    // error; the error about a page that does not decode leaves with it.
+    void reportPageChanged();
+    QString m_pageReadError;
     // Runs a change of the image list. One the thumbnail bar refuses while
     // it is busy runs again once the bar is free; any other refusal is told
     // in the status bar under the action's name. Never dropped silently.
@@ -297,7 +301,7 @@ private:
     void renameItemLater(const QString& from, const QString& to);
     int indexOfShownItem() const;
     void reportSaveFailure(int code);
-    void reportSaveSuccess();
+    void reportSaveSuccess(const QString& target);
 
     // The device (MainWindowDevice.cpp).
     void createDeviceManager();

@@ -18,6 +18,7 @@
 #include "XMImgView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -83,7 +84,7 @@ bool MainWindow::saveCachePage(XMImage image)
     m_currFileName = target;
     m_modified = false;
     on_itemSelectingChanged();
-    reportSaveSuccess();
+    reportSaveSuccess(target);
     return true;
 }
 
@@ -99,7 +100,7 @@ bool MainWindow::saveOwnFile(XMImage image)
     m_thumb->refreshItem(m_currFileName);
     m_modified = false;
     on_itemSelectingChanged();
-    reportSaveSuccess();
+    reportSaveSuccess(m_currFileName);
     return true;
 }
 
@@ -120,7 +121,7 @@ void MainWindow::on_act_saveAs_triggered()
     if (rc != XM_OK)
         reportSaveFailure(rc);
     else
-        reportSaveSuccess();
+        reportSaveSuccess(target);
 }
 
 void MainWindow::on_act_autoSave_triggered()
@@ -173,8 +174,13 @@ void MainWindow::reportSaveFailure(int code)
     QMessageBox::critical(this, tr("tips"), text);
 }
 
-void MainWindow::reportSaveSuccess()
+// The status bar says what was saved where, which also replaces an error
+// of an earlier attempt. A save on switching pages keeps the message that
+// explains the automatic save instead.
+void MainWindow::reportSaveSuccess(const QString& target)
 {
+    if (!m_savingOnSwitch)
+        m_statusBar->setStatusInfo(tr("Saved: %1").arg(QDir::toNativeSeparators(target)), false);
     if (!m_autoSave)
         QMessageBox::information(this, tr("tips"), tr("save succeed"));
 }

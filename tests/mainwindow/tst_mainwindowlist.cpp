@@ -595,6 +595,9 @@ void TestMainWindowList::unreadableFileShowsEmptyViewer()
     QCOMPARE(digestOf(broken), before);
     trigger(w, "act_first");
     QCOMPARE(status(w)->sizeText(), QStringLiteral("90*60*8"));
+    // A readable page takes the error about the other one away.
+    QCOMPARE(status(w)->statusText(), QString());
+    QCOMPARE(status(w)->statusColor(), QColor(Qt::black));
 }
 
 void TestMainWindowList::lostFileOffersRemoval_data()

@@ -706,6 +706,14 @@ void TestMainWindowSave::failedSaveKeepsFileAndEdit()
     QCOMPARE(WriteFixtures::readFile(file), before);
     QCOMPARE(WriteFixtures::strayFiles(dir, {"page." + QFileInfo(file).suffix()}), QStringList());
     QCOMPARE(WriteFixtures::strayFiles(chosen, {}), QStringList());
+    if (asked)
+        return; // a second try would ask for a name again
+    // Once the cause is gone, the save works and its message replaces the
+    // red error.
+    win.trigger("act_save");
+    QVERIFY(!win.w.isModified());
+    QCOMPARE(win.status->statusText(), "Saved: " + file);
+    QCOMPARE(win.status->statusColor(), QColor(Qt::black));
 }
 
 void TestMainWindowSave::failedSaveOnSwitchStaysOnPage_data()
