@@ -280,6 +280,8 @@ private:
     // error; the error about a page that does not decode leaves with it.
     void reportPageChanged();
     QString m_pageReadError;
+    // Standard keyboard shortcuts (MainWindowShortcuts.cpp).
+    void applyStandardShortcuts();
     // Runs a change of the image list. One the thumbnail bar refuses while
     // it is busy runs again once the bar is free; any other refusal is told
     // in the status bar under the action's name. Never dropped silently.

@@ -185,6 +185,7 @@ private slots:
     void openAndInsertThroughFileDialog_data();
     void openAndInsertThroughFileDialog();
     void unreadableFilesAreNamedInOneMessage();
+    void pagingKeys();
 
 private:
     // A fresh copy of a fixture in a folder of its own for the running test row.
@@ -1327,6 +1328,34 @@ void TestMainWindowList::unreadableFilesAreNamedInOneMessage()
     QCOMPARE(items(w), (QStringList{good, other}));
     QCOMPARE(status(w)->statusColor(), QColor(Qt::red));
     QCOMPARE(status(w)->statusText(), QStringLiteral("3 files could not be opened."));
+}
+
+// The paging keys move through the pages of the shown file, with Ctrl
+// through the files; with the focus in the thumbnail bar Home and End stay
+// its own keys for the first and last file.
+void TestMainWindowList::pagingKeys()
+{
+    const QString a = copyOf("colour.jpg"), tiff = copyOf("three.tif"), b = copyOf("grey.png");
+    MainWindow w("english");
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(thumb(w)->addItems({a, tiff, b}, false), 0);
+    QCOMPARE(thumb(w)->setCurrItem(1), 0);
+    viewer(w)->setFocus();
+    QTest::keyClick(viewer(w), Qt::Key_End);
+    QCOMPARE(w.currentPage(), 2);
+    QTest::keyClick(viewer(w), Qt::Key_PageUp);
+    QCOMPARE(w.currentPage(), 1);
+    QTest::keyClick(viewer(w), Qt::Key_Home);
+    QCOMPARE(w.currentPage(), 0);
+    QTest::keyClick(viewer(w), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(w.currentFileName(), b);
+    QTest::keyClick(viewer(w), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(w.currentFileName(), a);
+    thumb(w)->setFocus();
+    QTest::keyClick(thumb(w), Qt::Key_End);
+    QCOMPARE(w.currentFileName(), b);
 }
 
 TALOMA_TEST_MAIN(TestMainWindowList)
