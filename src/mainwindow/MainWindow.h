@@ -83,6 +83,11 @@ public:
     void setModified(bool modified);
     Dialog_FullScreen* fullScreenDialog() const { return m_fullScreen; }
 
+    // Files named on the command line: the readable ones are listed, the
+    // first of them shown; the others are named in one message.
+    void openGivenFiles(const QStringList& files);
+    QStringList listedFiles() const { return itemFiles(); }
+
     // Application and brand names sent with every service report.
     static const char* appName() { return "Scanner"; }
     static const char* brandName() { return "Taloma"; }

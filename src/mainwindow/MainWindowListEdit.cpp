@@ -33,6 +33,15 @@ void MainWindow::on_act_open_triggered()
     openFiles(false, tr("Open images"));
 }
 
+void MainWindow::openGivenFiles(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    const QStringList readable = openableFiles(files);
+    if (!readable.isEmpty() && m_thumb->addItems(readable, false) == XMImgThumb::Ok)
+        m_thumb->setCurrItem(itemFiles().indexOf(readable.first()));
+}
+
 void MainWindow::on_act_insert_triggered()
 {
     openFiles(true, tr("Insert images"));
