@@ -287,6 +287,8 @@ private:
     QString m_pageReadError;
     // Standard keyboard shortcuts (MainWindowShortcuts.cpp).
     void applyStandardShortcuts();
+    // The window title names the shown file.
+    void updateWindowTitle();
     // Runs a change of the image list. One the thumbnail bar refuses while
     // it is busy runs again once the bar is free; any other refusal is told
     // in the status bar under the action's name. Never dropped silently.

@@ -186,6 +186,7 @@ private slots:
     void openAndInsertThroughFileDialog();
     void unreadableFilesAreNamedInOneMessage();
     void pagingKeys();
+    void windowTitleNamesTheShownFile();
 
 private:
     // A fresh copy of a fixture in a folder of its own for the running test row.
@@ -1356,6 +1357,29 @@ void TestMainWindowList::pagingKeys()
     thumb(w)->setFocus();
     QTest::keyClick(thumb(w), Qt::Key_End);
     QCOMPARE(w.currentFileName(), b);
+}
+
+// The title tells which file is shown, and marks unsaved edits.
+void TestMainWindowList::windowTitleNamesTheShownFile()
+{
+    const QString a = copyOf("colour.jpg"), b = copyOf("grey.png");
+    const QString application = QStringLiteral("Taloma scanning software");
+    MainWindow w("english");
+    w.show();
+    QCOMPARE(w.windowTitle(), application);
+    QCOMPARE(thumb(w)->addItems({a, b}, true), 0);
+    QCOMPARE(w.windowTitle(), QString::fromUtf8("grey.png[*] \u2014 ") + application);
+    QVERIFY(!w.isWindowModified());
+    trigger(w, "act_first");
+    QCOMPARE(w.windowTitle(), QString::fromUtf8("colour.jpg[*] \u2014 ") + application);
+    edit(w);
+    QVERIFY(w.isWindowModified());
+    {
+        ModalDialogAnswerer answer(QMessageBox::No);
+        trigger(w, "act_closeAll");
+    }
+    QCOMPARE(w.windowTitle(), application);
+    QVERIFY(!w.isWindowModified());
 }
 
 TALOMA_TEST_MAIN(TestMainWindowList)
