@@ -4,7 +4,10 @@
 // TALOMA_QUIT_AFTER_START is set, the program prints one line
 //   started language=<chosen> text=<"File data error" as translated> lang=<lang calls>
 // to standard output once the window is shown, and quits the event loop at
-// once (exit code 0). Nothing else changes.
+// once (exit code 0), after a second line
+//   listed=<the files of the image list, joined by "|">
+// Nothing else changes.
+#include "CommandLineFiles.h"
 #include "ConfigStore.h"
 #include "MainWindow.h"
 #include "ResultText.h"
@@ -13,6 +16,7 @@
 #include "lang.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextStream>
@@ -23,14 +27,16 @@
 
 namespace {
 
-void quitAfterStartForTests(const QString& language)
+void quitAfterStartForTests(const QString& language, const MainWindow* window)
 {
     if (qEnvironmentVariableIsEmpty("TALOMA_QUIT_AFTER_START"))
         return;
-    QTimer::singleShot(0, qApp, [language] {
+    QTimer::singleShot(0, qApp, [language, window] {
         QTextStream(stdout) << "started language=" << language
                             << " text=" << resultCodeText(XM_FILE_DATA_ERROR)
                             << " lang=" << lang_call_log() << Qt::endl;
+        QTextStream(stdout) << "listed=" << window->listedFiles().join(QLatin1Char('|'))
+                            << Qt::endl;
         QCoreApplication::quit();
     });
 }
@@ -62,7 +68,13 @@ int main(int argc, char* argv[])
     const QSize screen = QGuiApplication::primaryScreen()->size();
     window->move((screen.width() - window->width()) / 2, (screen.height() - window->height()) / 2);
     window->show();
-    quitAfterStartForTests(language);
+    // Once the window is up, so a message about unreadable files has it as
+    // parent.
+    const QStringList given =
+        CommandLineFiles::files(QCoreApplication::arguments(), QDir::currentPath());
+    MainWindow* shown = window.get();
+    QTimer::singleShot(0, shown, [shown, given] { shown->openGivenFiles(given); });
+    quitAfterStartForTests(language, shown);
     const int result = app->exec();
 
     window.reset();

@@ -35,6 +35,7 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
     buildStatusBar();
     wireViewAndThumbnails();
     buildThumbContextMenu();
+    applyStandardShortcuts();
     ui->act_consume->setVisible(false);
 
     m_statusBar->setStatusInfo(tr("Please go to 'Menu Bar ->Scan' to select a device"), false);

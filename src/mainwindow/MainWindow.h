@@ -83,6 +83,11 @@ public:
     void setModified(bool modified);
     Dialog_FullScreen* fullScreenDialog() const { return m_fullScreen; }
 
+    // Files named on the command line: the readable ones are listed, the
+    // first of them shown; the others are named in one message.
+    void openGivenFiles(const QStringList& files);
+    QStringList listedFiles() const { return itemFiles(); }
+
     // Application and brand names sent with every service report.
     static const char* appName() { return "Scanner"; }
     static const char* brandName() { return "Taloma"; }
@@ -272,6 +277,18 @@ private:
     bool askToSaveShownPage();
     void openFiles(bool insert, const QString& caption);
     void deleteItemFiles(const std::vector<int>& indices);
+    // Delete to the trash: the question naming the files.
+    QString deleteQuestion(const std::vector<int>& indices) const;
+    // Opening files: the readable ones; the others are named in one message.
+    QStringList openableFiles(const QStringList& files);
+    // Status messages: a successful change of the page replaces an older
+    // error; the error about a page that does not decode leaves with it.
+    void reportPageChanged();
+    QString m_pageReadError;
+    // Standard keyboard shortcuts (MainWindowShortcuts.cpp).
+    void applyStandardShortcuts();
+    // The window title names the shown file.
+    void updateWindowTitle();
     // Runs a change of the image list. One the thumbnail bar refuses while
     // it is busy runs again once the bar is free; any other refusal is told
     // in the status bar under the action's name. Never dropped silently.
@@ -293,7 +310,7 @@ private:
     void renameItemLater(const QString& from, const QString& to);
     int indexOfShownItem() const;
     void reportSaveFailure(int code);
-    void reportSaveSuccess();
+    void reportSaveSuccess(const QString& target);
 
     // The device (MainWindowDevice.cpp).
     void createDeviceManager();

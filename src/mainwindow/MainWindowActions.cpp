@@ -10,12 +10,31 @@
 #include "XMLineEdit.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 
 void MainWindow::on_itemSelectingChanged()
 {
     applyActionState(ActionState::compute(actionStateInput()));
+    updateWindowTitle();
+}
+
+// The shown file's name comes first, so the task bar and the window list
+// tell the windows apart; "[*]" becomes "*" while the page has unsaved edits.
+void MainWindow::updateWindowTitle()
+{
+    const QString application = tr("TalomaScan");
+    if (m_currFileName.isEmpty()) {
+        setWindowTitle(application);
+    } else {
+        const QString name = QFileInfo(m_currFileName).fileName();
+        // "[*]" in the name itself must not be taken for the marker.
+        QString escaped = name;
+        escaped.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+        setWindowTitle(escaped + QStringLiteral("[*] \u2014 ") + application);
+    }
+    setWindowModified(!m_currFileName.isEmpty() && m_modified);
 }
 
 ActionStateInput MainWindow::actionStateInput() const

@@ -55,9 +55,15 @@ bool MainWindow::commitEditedPage(XMImage image)
     m_modified = true;
     updateImageSizeDisplay();
     on_itemSelectingChanged();
+    reportPageChanged();
     if (m_autoSave)
         saveShownPage();
     return true;
+}
+
+void MainWindow::reportPageChanged()
+{
+    m_statusBar->setStatusInfo(tr("The page was changed and is not saved yet."), false);
 }
 
 void MainWindow::reportEditFailure(const QString& what, int code)

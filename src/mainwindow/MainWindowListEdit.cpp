@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 
 #include "Dialog_MoveTo.h"
+#include "FileProbe.h"
 #include "Widget_StatusBar.h"
 #include "XMImgThumb.h"
 #include "XMImgView.h"
@@ -32,6 +33,15 @@ void MainWindow::on_act_open_triggered()
     openFiles(false, tr("Open images"));
 }
 
+void MainWindow::openGivenFiles(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    const QStringList readable = openableFiles(files);
+    if (!readable.isEmpty() && m_thumb->addItems(readable, false) == XMImgThumb::Ok)
+        m_thumb->setCurrItem(itemFiles().indexOf(readable.first()));
+}
+
 void MainWindow::on_act_insert_triggered()
 {
     openFiles(true, tr("Insert images"));
@@ -51,8 +61,11 @@ void MainWindow::openFiles(bool insert, const QString& caption)
 {
     if (m_scanning)
         return;
-    const QStringList files = QFileDialog::getOpenFileNames(nullptr, caption, QString(),
-                                                            QString::fromLatin1(kOpenFilter));
+    const QStringList chosen = QFileDialog::getOpenFileNames(nullptr, caption, QString(),
+                                                             QString::fromLatin1(kOpenFilter));
+    const QStringList files = openableFiles(chosen);
+    if (files.isEmpty())
+        return;
     if (insert && m_currIndex != -1)
         m_thumb->insertItems(files, m_currIndex, false, true);
     else
@@ -124,32 +137,87 @@ void MainWindow::on_act_deleteFile_triggered()
     // delete question.
     if (std::find(indices.begin(), indices.end(), m_currIndex) != indices.end())
         askToSaveShownPage();
-    const auto answer =
-        QMessageBox::question(this, tr("tips"), tr("Are you sure to delete selected file?"),
-                              QMessageBox::Yes | QMessageBox::No);
+    const auto answer = QMessageBox::question(this, tr("tips"), deleteQuestion(indices),
+                                              QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         deleteItemFiles(indices);
 }
 
-// Deletes the files first and takes out of the list only the items whose
-// file is gone: an item whose file could not be deleted stays listed, and
+// Opening several files selects them all, so the question says how many
+// files it concerns, and names them while the list is short enough to read.
+QString MainWindow::deleteQuestion(const std::vector<int>& indices) const
+{
+    const int namedAtMost = 5;
+    const QStringList names = namesOfItems(indices);
+    if (names.size() > namedAtMost)
+        return tr("Move the %1 selected files to the trash?").arg(names.size());
+    QStringList shown;
+    for (const QString& name : names)
+        shown << QDir::toNativeSeparators(name);
+    const QString question = names.size() == 1
+                                 ? tr("Move this file to the trash?")
+                                 : tr("Move these %1 files to the trash?").arg(names.size());
+    return question + QLatin1Char('\n') + shown.join(QLatin1Char('\n'));
+}
+
+namespace {
+
+enum class FileRemoval
+{
+    AlreadyGone,
+    Trashed,
+    Deleted,
+    Failed
+};
+
+// The desktop's trash keeps a mistaken delete recoverable; only where there
+// is no trash (another file system without one, no home) is the file
+// deleted for good. Only a file goes: whatever else now stands under its
+// name (a folder) is not ours to remove.
+FileRemoval removeItemFile(const QString& name)
+{
+    const QFileInfo info(name);
+    if (!info.exists() && !info.isSymLink())
+        return FileRemoval::AlreadyGone;
+    if (info.isDir())
+        return FileRemoval::Failed;
+    if (QFile::moveToTrash(name))
+        return FileRemoval::Trashed;
+    return QFile::remove(name) ? FileRemoval::Deleted : FileRemoval::Failed;
+}
+
+} // namespace
+
+// Removes the files first and takes out of the list only the items whose
+// file is gone: an item whose file could not be removed stays listed, and
 // the operator is told which files remain.
 void MainWindow::deleteItemFiles(const std::vector<int>& indices)
 {
     std::vector<int> removed;
     QStringList kept;
+    int deletedForGood = 0;
     for (int index : indices) {
         QString name;
         m_thumb->getItemFileName(index, &name);
-        if (QFile::remove(name) || !QFileInfo::exists(name))
-            removed.push_back(index);
-        else
+        const FileRemoval removal = removeItemFile(name);
+        if (removal == FileRemoval::Failed) {
             kept << QDir::toNativeSeparators(name);
+            continue;
+        }
+        removed.push_back(index);
+        if (removal == FileRemoval::Deleted)
+            ++deletedForGood;
     }
     if (!removed.empty()) {
         const QStringList names = namesOfItems(removed);
         changeList(ui->act_deleteFile->text(),
                    [this, names] { return m_thumb->removeItems(indicesOfItems(names), 0); });
+        m_statusBar->setStatusInfo(deletedForGood > 0
+                                       ? tr("%1 files deleted; there was no trash for %2 of them.")
+                                             .arg(removed.size())
+                                             .arg(deletedForGood)
+                                       : tr("%1 files moved to the trash.").arg(removed.size()),
+                                   false);
     }
     if (!kept.isEmpty()) {
         const QString text = tr("These files could not be deleted:") + QLatin1Char('\n') +
@@ -240,12 +308,31 @@ void MainWindow::on_thumbDrop(const QObject* source, const QStringList& fileName
     if (source == m_thumb)
         changeList(m_actMoveTo->text(),
                    [this, fileNames, pos] { return m_thumb->moveItems(fileNames, pos); });
-    else
-        m_thumb->insertItems(fileNames, pos, false, true);
+    else if (const QStringList files = openableFiles(fileNames); !files.isEmpty())
+        m_thumb->insertItems(files, pos, false, true);
 }
 
 void MainWindow::on_viewerDrop(const QObject* source, const QStringList& fileNames)
 {
-    if (source != m_thumb)
-        m_thumb->addItems(fileNames, true);
+    if (source == m_thumb)
+        return;
+    const QStringList files = openableFiles(fileNames);
+    if (!files.isEmpty())
+        m_thumb->addItems(files, true);
+}
+
+// The list would take a damaged file and show an empty page for it, and
+// leave out a file of no known format without a word; instead the operator
+// learns in one message which files were not opened and why.
+QStringList MainWindow::openableFiles(const QStringList& files)
+{
+    QStringList refused;
+    const QStringList readable = FileProbe::readable(files, &refused);
+    if (!refused.isEmpty()) {
+        const QString text = tr("These files could not be opened:") + QLatin1Char('\n') +
+                             refused.join(QLatin1Char('\n'));
+        m_statusBar->setStatusInfo(tr("%1 files could not be opened.").arg(refused.size()), true);
+        QMessageBox::warning(this, tr("tips"), text);
+    }
+    return readable;
 }

@@ -57,6 +57,7 @@ void MainWindow::quickRotate(int rotation)
     m_modified = true;
     updateImageSizeDisplay();
     on_itemSelectingChanged();
+    reportPageChanged();
     if (m_autoSave)
         saveShownPage();
 }

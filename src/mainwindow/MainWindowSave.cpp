@@ -18,11 +18,22 @@
 #include "XMImgView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 
 void MainWindow::on_act_save_triggered()
 {
+    // Re-encoding an unchanged page could only lose quality (JPEG) or
+    // metadata, so a page that holds no edit stays as it is on disk. A
+    // scanned page without auto save still goes through the dialog: that
+    // save puts it somewhere new.
+    const bool writesElsewhere = isCachedScan(m_currFileName) && !m_autoSave;
+    if (!m_modified && !writesElsewhere && shownImage() && m_pageCount == 1) {
+        m_statusBar->setStatusInfo(tr("The page has not changed; there was nothing to save."),
+                                   false);
+        return;
+    }
     saveShownPage();
 }
 
@@ -73,7 +84,7 @@ bool MainWindow::saveCachePage(XMImage image)
     m_currFileName = target;
     m_modified = false;
     on_itemSelectingChanged();
-    reportSaveSuccess();
+    reportSaveSuccess(target);
     return true;
 }
 
@@ -89,7 +100,7 @@ bool MainWindow::saveOwnFile(XMImage image)
     m_thumb->refreshItem(m_currFileName);
     m_modified = false;
     on_itemSelectingChanged();
-    reportSaveSuccess();
+    reportSaveSuccess(m_currFileName);
     return true;
 }
 
@@ -110,7 +121,7 @@ void MainWindow::on_act_saveAs_triggered()
     if (rc != XM_OK)
         reportSaveFailure(rc);
     else
-        reportSaveSuccess();
+        reportSaveSuccess(target);
 }
 
 void MainWindow::on_act_autoSave_triggered()
@@ -163,8 +174,13 @@ void MainWindow::reportSaveFailure(int code)
     QMessageBox::critical(this, tr("tips"), text);
 }
 
-void MainWindow::reportSaveSuccess()
+// The status bar says what was saved where, which also replaces an error
+// of an earlier attempt. A save on switching pages keeps the message that
+// explains the automatic save instead.
+void MainWindow::reportSaveSuccess(const QString& target)
 {
+    if (!m_savingOnSwitch)
+        m_statusBar->setStatusInfo(tr("Saved: %1").arg(QDir::toNativeSeparators(target)), false);
     if (!m_autoSave)
         QMessageBox::information(this, tr("tips"), tr("save succeed"));
 }

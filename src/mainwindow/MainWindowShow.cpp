@@ -11,6 +11,7 @@
 #include "XMImgThumb.h"
 #include "XMImgView.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -137,10 +138,24 @@ void MainWindow::showCurrentPage()
     if (image) {
         m_view->setImage(image.get());
         giveSideBarPage(image.get());
+        // The error about the page that did not decode is stale now; any
+        // other message stays.
+        if (!m_pageReadError.isEmpty() && m_statusBar->statusText() == m_pageReadError)
+            m_statusBar->setStatusInfo(QString(), false);
+        m_pageReadError.clear();
     } else {
         m_view->clearImage();
         giveSideBarPage(nullptr);
         m_statusBar->setMousePos(0, 0);
+        // A lost file has its own question; a file that is there but does
+        // not decode must not pass for an empty page.
+        if (QFileInfo(m_currFileName).isFile()) {
+            m_pageReadError =
+                tr("Page %1 of %2 cannot be read: the file is damaged or not a supported image.")
+                    .arg(m_currPage + 1)
+                    .arg(QDir::toNativeSeparators(m_currFileName));
+            m_statusBar->setStatusInfo(m_pageReadError, true);
+        }
     }
     m_modified = false;
     updateImageSizeDisplay();

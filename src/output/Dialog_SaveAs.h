@@ -58,6 +58,8 @@ private slots:
 private:
     void prepareFileDialog();
     void on_dialog_accepted();
+    // A typed folder path: refused when it names no file or no folder.
+    bool acceptTypedPath(const QString& selectedFile);
     void on_filterSelected(const QString& filterName);
     bool confirmTarget(const QString& path);
     void reopenFileDialog();

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "XMBase.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -13,9 +14,10 @@ struct Run
 {
     int exitCode = -1;
     QString report;
+    QString listed; // the "listed=" line: the image list after start
 };
 
-Run start(const QString& home, const QStringList& arguments)
+Run start(const QString& home, const QStringList& arguments, const QString& folder = QString())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
@@ -27,6 +29,8 @@ Run start(const QString& home, const QStringList& arguments)
     env.insert("TALOMA_QUIT_AFTER_START", "1");
     QProcess program;
     program.setProcessEnvironment(env);
+    if (!folder.isEmpty())
+        program.setWorkingDirectory(folder);
     program.start(TestEnvironment::binDir() + "/TalomaScan", arguments);
     Run run;
     if (!program.waitForFinished(60000)) {
@@ -39,6 +43,8 @@ Run start(const QString& home, const QStringList& arguments)
     for (const QString& line : lines) {
         if (line.startsWith("started "))
             run.report = line;
+        else if (line.startsWith("listed="))
+            run.listed = line.mid(int(strlen("listed=")));
     }
     return run;
 }
@@ -61,6 +67,7 @@ private slots:
     void initTestCase();
     void languageAcrossStarts_data();
     void languageAcrossStarts();
+    void filesOnTheCommandLineAreOpened();
 };
 
 void TestStartup::initTestCase()
@@ -107,6 +114,25 @@ void TestStartup::languageAcrossStarts()
         QVERIFY2(run.report.endsWith(english ? " lang=init:0;cp:20127;" : " lang=init:0;cp:936;"),
                  qPrintable(run.report));
     }
+}
+
+// As the desktop entry starts the program for files opened from a file
+// manager: relative and absolute paths, mixed with options, in their order.
+void TestStartup::filesOnTheCommandLineAreOpened()
+{
+    QTemporaryDir home, work;
+    QVERIFY(home.isValid() && work.isValid());
+    QImage page(60, 40, QImage::Format_RGB888);
+    page.fill(Qt::darkCyan);
+    QVERIFY(QDir(work.path()).mkdir("scans"));
+    const QString first = work.filePath("scans/first.png"), second = work.filePath("second.jpg");
+    QVERIFY(page.save(first));
+    QVERIFY(page.save(second));
+    const Run run =
+        start(home.path(), {"-language=english", second, "scans/first.png"}, work.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.report.startsWith("started language=english "), qPrintable(run.report));
+    QCOMPARE(run.listed, second + "|" + first);
 }
 
 TALOMA_TEST_GUILESS_MAIN(TestStartup)

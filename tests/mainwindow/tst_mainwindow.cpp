@@ -61,6 +61,9 @@ private slots:
     void refreshAppliesPageField();
     void sideBarButtonKeepsToTheRightEdge();
     void autoSaveSettingIsRead();
+    void standardShortcuts_data();
+    void standardShortcuts();
+    void noShortcutIsTakenTwice();
     void everyActionIsTranslated_data();
     void everyActionIsTranslated();
     void closeRefusedWhileScanning();
@@ -76,6 +79,56 @@ private:
     void setCache(const QString& path) { setConfigString("save", "cachePath", path); }
     QTemporaryDir m_dir;
 };
+
+void TestMainWindow::standardShortcuts_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("keys");
+    const QList<QPair<const char*, const char*>> table{
+        {"act_open", "Ctrl+O"},        {"act_save", "Ctrl+S"},     {"act_saveAs", "Ctrl+Shift+S"},
+        {"act_closeFile", "Ctrl+W"},   {"act_exit", "Ctrl+Q"},     {"act_zoomIn", "Ctrl++; Ctrl+="},
+        {"act_zoomOut", "Ctrl+-"},     {"act_realSize", "Ctrl+0"}, {"act_fitWindowSize", "Ctrl+9"},
+        {"act_fullscreen", "F11"},     {"act_nextPage", "PgDown"}, {"act_previousPage", "PgUp"},
+        {"act_firstPage", "Home"},     {"act_lastPage", "End"},    {"act_next", "Ctrl+PgDown"},
+        {"act_previous", "Ctrl+PgUp"}, {"act_first", "Ctrl+Home"}, {"act_last", "Ctrl+End"},
+        {"act_stopScan", "Esc"},
+    };
+    for (const auto& row : table)
+        QTest::newRow(row.first) << QString::fromLatin1(row.first)
+                                 << QString::fromLatin1(row.second);
+}
+
+// Each command has its key, and its menu entry shows it.
+void TestMainWindow::standardShortcuts()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, keys);
+    MainWindow w("english");
+    auto* a = w.findChild<QAction*>(action);
+    QVERIFY(a);
+    QCOMPARE(QKeySequence::listToString(a->shortcuts(), QKeySequence::PortableText), keys);
+    QCOMPARE(a->shortcutContext(), Qt::WindowShortcut);
+    bool inMenu = false;
+    for (QWidget* widget : a->associatedWidgets())
+        inMenu = inMenu || qobject_cast<QMenu*>(widget);
+    QVERIFY2(inMenu, qPrintable(action));
+}
+
+// A key taken twice would be ambiguous and do nothing; Esc stops a scan.
+void TestMainWindow::noShortcutIsTakenTwice()
+{
+    MainWindow w("english");
+    QMap<QString, QString> owner;
+    for (QAction* a : w.findChildren<QAction*>()) {
+        for (const QKeySequence& key : a->shortcuts()) {
+            const QString text = key.toString(QKeySequence::PortableText);
+            QVERIFY2(!owner.contains(text), qPrintable(text + " taken by " + owner.value(text) +
+                                                       " and " + a->objectName()));
+            owner.insert(text, a->objectName());
+        }
+    }
+    QCOMPARE(owner.value(QStringLiteral("Esc")), QStringLiteral("act_stopScan"));
+}
 
 void TestMainWindow::init()
 {

@@ -19,10 +19,13 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTranslator>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -78,6 +81,10 @@ bool writeGif(const QString& file, int frames)
     return XMImgFmt_CloseGifWriter(writer) == XM_OK && ok;
 }
 
+// The original paths of what lies in the desktop's trash, each with the
+// digest of the trashed file, read from the trash's own records.
+QMap<QString, QByteArray> trashedFiles();
+
 QByteArray digestOf(const QString& file)
 {
     QFile f(file);
@@ -102,6 +109,23 @@ QStringList pdfPageSizes(const QString& file)
             sizes << m.captured(1) + " x " + m.captured(2);
     }
     return sizes;
+}
+
+QMap<QString, QByteArray> trashedFiles()
+{
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/Trash/");
+    QMap<QString, QByteArray> trashed;
+    const QStringList infos =
+        QDir(trash + "info").entryList({QStringLiteral("*.trashinfo")}, QDir::Files);
+    for (const QString& info : infos) {
+        QSettings record(trash + "info/" + info, QSettings::IniFormat);
+        const QString path = QUrl::fromPercentEncoding(
+            record.value(QStringLiteral("Trash Info/Path")).toByteArray());
+        const QString stored = trash + "files/" + info.chopped(int(strlen(".trashinfo")));
+        trashed.insert(path, digestOf(stored));
+    }
+    return trashed;
 }
 
 } // namespace
@@ -144,6 +168,8 @@ private slots:
     void closeSelected();
     void deleteSelected_data();
     void deleteSelected();
+    void deleteQuestionCountsAndNames_data();
+    void deleteQuestionCountsAndNames();
     void undeletableFileStaysListed_data();
     void undeletableFileStaysListed();
     void closeAllClearsListWithoutTouchingFiles_data();
@@ -158,6 +184,9 @@ private slots:
     void dropsOnThumbnailBar();
     void openAndInsertThroughFileDialog_data();
     void openAndInsertThroughFileDialog();
+    void unreadableFilesAreNamedInOneMessage();
+    void pagingKeys();
+    void windowTitleNamesTheShownFile();
 
 private:
     // A fresh copy of a fixture in a folder of its own for the running test row.
@@ -556,6 +585,10 @@ void TestMainWindowList::unreadableFileShowsEmptyViewer()
     QVERIFY(!shown);
     QCOMPARE(status(w)->sizeText(), QStringLiteral("0*0*0"));
     QCOMPARE(status(w)->pageText(), QStringLiteral("2/2"));
+    // Not an empty page: the operator is told the file does not decode.
+    QCOMPARE(status(w)->statusColor(), QColor(Qt::red));
+    QVERIFY2(status(w)->statusText().contains(broken), qPrintable(status(w)->statusText()));
+    QVERIFY(status(w)->statusText().contains(QStringLiteral("cannot be read")));
     QVERIFY(!pageFieldShown(w));
     QVERIFY(!w.findChild<QAction*>("act_save")->isEnabled());
     QVERIFY(!w.findChild<QAction*>("act_90Left")->isEnabled());
@@ -564,6 +597,9 @@ void TestMainWindowList::unreadableFileShowsEmptyViewer()
     QCOMPARE(digestOf(broken), before);
     trigger(w, "act_first");
     QCOMPARE(status(w)->sizeText(), QStringLiteral("90*60*8"));
+    // A readable page takes the error about the other one away.
+    QCOMPARE(status(w)->statusText(), QString());
+    QCOMPARE(status(w)->statusColor(), QColor(Qt::black));
 }
 
 void TestMainWindowList::lostFileOffersRemoval_data()
@@ -892,7 +928,8 @@ void TestMainWindowList::deleteSelected()
         answers.append(Step(QMessageBox::No));
     answers.append(Step(static_cast<QMessageBox::StandardButton>(confirm)));
     const QString deleteQuestion =
-        QStringLiteral("Prompt: Are you sure to delete the selected file completely?");
+        QStringLiteral("Prompt: Move these 2 files to the trash?\n") + b + QLatin1Char('\n') + c;
+    const QMap<QString, QByteArray> before{{b, digestOf(b)}, {c, digestOf(c)}};
     {
         ModalDialogAnswerer chain(answers);
         trigger(w, "act_deleteFile");
@@ -906,9 +943,14 @@ void TestMainWindowList::deleteSelected()
     QCOMPARE(QFile::exists(b), !deleted);
     QCOMPARE(QFile::exists(c), !deleted);
     QVERIFY(QFile::exists(a) && QFile::exists(d));
+    // What was deleted can be taken back out of the trash, unchanged.
+    const QMap<QString, QByteArray> trashed = trashedFiles();
+    for (const QString& file : {b, c})
+        QCOMPARE(trashed.value(file), deleted ? before.value(file) : QByteArray());
     if (deleted) {
         QCOMPARE(items(w), (QStringList{a, d}));
         verifyNothingShown(w);
+        QCOMPARE(status(w)->statusText(), QStringLiteral("2 files moved to the trash."));
     } else {
         QCOMPARE(items(w), (QStringList{a, b, c, d}));
         QCOMPARE(w.currentFileName(), c);
@@ -917,6 +959,51 @@ void TestMainWindowList::deleteSelected()
     // The edits were never written.
     if (!deleted)
         QCOMPARE(QImageReader(c).size(), QSize(70, 110));
+}
+
+void TestMainWindowList::deleteQuestionCountsAndNames_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("one file") << 1 << true;
+    QTest::newRow("five files") << 5 << true;
+    QTest::newRow("six files") << 6 << false;
+}
+
+// Opening several files selects them all: the one question says how many
+// files it concerns, and which, while they are few.
+void TestMainWindowList::deleteQuestionCountsAndNames()
+{
+    QFETCH(int, count);
+    QFETCH(bool, named);
+    QStringList files;
+    QVERIFY(QDir().mkpath(workFolder()));
+    for (int i = 0; i < count; ++i) {
+        const QString file = workFolder() + QStringLiteral("page%1.png").arg(i);
+        QVERIFY(QFile::copy(m_master + "grey.png", file));
+        files << file;
+    }
+    MainWindow w("english");
+    w.show();
+    QCOMPARE(thumb(w)->addItems(files, true), 0);
+    QString question;
+    {
+        ModalDialogAnswerer answer(QMessageBox::No);
+        trigger(w, "act_deleteFile");
+        question = answer.text();
+    }
+    QString expected;
+    if (count == 1)
+        expected = QStringLiteral("Move this file to the trash?\n") + files.first();
+    else if (named)
+        expected =
+            QStringLiteral("Move these %1 files to the trash?\n").arg(count) + files.join('\n');
+    else
+        expected = QStringLiteral("Move the %1 selected files to the trash?").arg(count);
+    QCOMPARE(question, expected);
+    QCOMPARE(items(w), files);
+    for (const QString& file : files)
+        QVERIFY(QFile::exists(file));
 }
 
 void TestMainWindowList::undeletableFileStaysListed_data()
@@ -1206,6 +1293,93 @@ void TestMainWindowList::openAndInsertThroughFileDialog()
     QCOMPARE(w.currentIndex(), at);
     QCOMPARE(w.currentFileName(), chosen);
     QCOMPARE(w.pageCount(), 3);
+}
+
+// Damaged files are not listed as empty pages: one message names each with
+// its reason, and the readable ones of the same choice are opened.
+void TestMainWindowList::unreadableFilesAreNamedInOneMessage()
+{
+    const QString good = copyOf("grey.png"), jpeg = copyOf("broken.jpg"),
+                  other = copyOf("other.png");
+    const QString text = workFolder() + "notes.pdf", empty = workFolder() + "empty.jpg";
+    QFile notes(text);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("Minutes of the meeting\n");
+    notes.close();
+    QFile none(empty);
+    QVERIFY(none.open(QIODevice::WriteOnly));
+    none.close();
+    MainWindow w("english");
+    w.show();
+    QString message;
+    {
+        ModalDialogAnswerer chain({Step::files({good, jpeg, text, empty, other}),
+                                   Step(QMessageBox::Ok).onShown([&](QWidget* dialog) {
+                                       message = static_cast<QMessageBox*>(dialog)->text();
+                                   })});
+        trigger(w, "act_open");
+        QCOMPARE(chain.seen().size(), 2);
+    }
+    const QStringList lines = message.split('\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), QStringLiteral("These files could not be opened:"));
+    QCOMPARE(lines.at(1), jpeg + ": it is damaged: its first page cannot be decoded");
+    QCOMPARE(lines.at(2), text + ": it is not an image or document in a format this program reads");
+    QCOMPARE(lines.at(3), empty + ": the file is empty");
+    QCOMPARE(items(w), (QStringList{good, other}));
+    QCOMPARE(status(w)->statusColor(), QColor(Qt::red));
+    QCOMPARE(status(w)->statusText(), QStringLiteral("3 files could not be opened."));
+}
+
+// The paging keys move through the pages of the shown file, with Ctrl
+// through the files; with the focus in the thumbnail bar Home and End stay
+// its own keys for the first and last file.
+void TestMainWindowList::pagingKeys()
+{
+    const QString a = copyOf("colour.jpg"), tiff = copyOf("three.tif"), b = copyOf("grey.png");
+    MainWindow w("english");
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(thumb(w)->addItems({a, tiff, b}, false), 0);
+    QCOMPARE(thumb(w)->setCurrItem(1), 0);
+    viewer(w)->setFocus();
+    QTest::keyClick(viewer(w), Qt::Key_End);
+    QCOMPARE(w.currentPage(), 2);
+    QTest::keyClick(viewer(w), Qt::Key_PageUp);
+    QCOMPARE(w.currentPage(), 1);
+    QTest::keyClick(viewer(w), Qt::Key_Home);
+    QCOMPARE(w.currentPage(), 0);
+    QTest::keyClick(viewer(w), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(w.currentFileName(), b);
+    QTest::keyClick(viewer(w), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(w.currentFileName(), a);
+    thumb(w)->setFocus();
+    QTest::keyClick(thumb(w), Qt::Key_End);
+    QCOMPARE(w.currentFileName(), b);
+}
+
+// The title tells which file is shown, and marks unsaved edits.
+void TestMainWindowList::windowTitleNamesTheShownFile()
+{
+    const QString a = copyOf("colour.jpg"), b = copyOf("grey.png");
+    const QString application = QStringLiteral("Taloma scanning software");
+    MainWindow w("english");
+    w.show();
+    QCOMPARE(w.windowTitle(), application);
+    QCOMPARE(thumb(w)->addItems({a, b}, true), 0);
+    QCOMPARE(w.windowTitle(), QString::fromUtf8("grey.png[*] \u2014 ") + application);
+    QVERIFY(!w.isWindowModified());
+    trigger(w, "act_first");
+    QCOMPARE(w.windowTitle(), QString::fromUtf8("colour.jpg[*] \u2014 ") + application);
+    edit(w);
+    QVERIFY(w.isWindowModified());
+    {
+        ModalDialogAnswerer answer(QMessageBox::No);
+        trigger(w, "act_closeAll");
+    }
+    QCOMPARE(w.windowTitle(), application);
+    QVERIFY(!w.isWindowModified());
 }
 
 TALOMA_TEST_MAIN(TestMainWindowList)

@@ -244,9 +244,13 @@ void TestMainWindowRotate::failedTurnLeavesThePage()
     QCOMPARE(win.status->statusColor(), QColor(Qt::red));
     QVERIFY(!win.w.isModified());
     QCOMPARE(win.shownSize(), QSize(8000, 6000));
-    // With memory back the same command works.
+    // With memory back the same command works, and its message replaces
+    // the error.
     win.trigger(action.toLatin1().constData());
     QVERIFY(win.w.isModified());
+    QCOMPARE(win.status->statusText(),
+             QStringLiteral("The page was changed and is not saved yet."));
+    QCOMPARE(win.status->statusColor(), QColor(Qt::black));
 }
 
 void TestMainWindowRotate::multiRotateTurnsOddPositions()

@@ -195,6 +195,8 @@ private slots:
     void editedTiffKeepsCompressionAndResolution();
     void jpegTakesLibraryDefaults_data();
     void jpegTakesLibraryDefaults();
+    void unchangedPageIsNotRewritten_data();
+    void unchangedPageIsNotRewritten();
     void cachePageGoesWhereTheDialogSays();
     void cachePageWithAutoSaveIsRewrittenInPlace();
     void cachePageAsSearchablePdf();
@@ -381,6 +383,44 @@ void TestMainWindowSave::jpegTakesLibraryDefaults()
     QVERIFY(writePage(reference, win.shown()));
     QCOMPARE(WriteFixtures::readFile(file), WriteFixtures::readFile(reference));
     QTRY_COMPARE(win.thumb->itemImageSize(0), QSize(100, 160));
+}
+
+void TestMainWindowSave::unchangedPageIsNotRewritten_data()
+{
+    QTest::addColumn<bool>("scanned");
+    QTest::addColumn<bool>("autoSave");
+    QTest::newRow("own JPEG") << false << false;
+    QTest::newRow("own JPEG, auto save on") << false << true;
+    QTest::newRow("scanned page, auto save on") << true << true;
+}
+
+// Saving a page without an edit would only re-encode it (a JPEG loses a
+// little each time); the file keeps its bytes and the operator is told why.
+void TestMainWindowSave::unchangedPageIsNotRewritten()
+{
+    QFETCH(bool, scanned);
+    QFETCH(bool, autoSave);
+    setConfigBool("save", "autoSave", autoSave);
+    const QString dir = folder(QTest::currentDataTag());
+    const QString file = (scanned ? cache() + "unchanged" : dir + "/photo") + ".jpg";
+    xm::ImagePtr original = WriteFixtures::smoothPage(4, 160, 100);
+    QVERIFY(!Fixtures::writeQImage(Fixtures::toQImage(original.get()), file, "JPG", 98).isEmpty());
+    const QByteArray before = WriteFixtures::readFile(file);
+    const QDateTime modified = QFileInfo(file).lastModified();
+
+    Window win;
+    QVERIFY(win.open({file}));
+    QVERIFY(!win.w.isModified());
+    {
+        ModalDialogAnswerer none(ModalDialogAnswerer::NoDialog);
+        win.trigger("act_save");
+    }
+    QCOMPARE(WriteFixtures::readFile(file), before);
+    QCOMPARE(QFileInfo(file).lastModified(), modified);
+    QCOMPARE(win.status->statusText(),
+             QStringLiteral("The page has not changed; there was nothing to save."));
+    QCOMPARE(win.status->statusColor(), QColor(Qt::black));
+    QCOMPARE(win.items(), QStringList{file});
 }
 
 // A scanned page is saved where the operator says; the item follows it, the
@@ -666,6 +706,14 @@ void TestMainWindowSave::failedSaveKeepsFileAndEdit()
     QCOMPARE(WriteFixtures::readFile(file), before);
     QCOMPARE(WriteFixtures::strayFiles(dir, {"page." + QFileInfo(file).suffix()}), QStringList());
     QCOMPARE(WriteFixtures::strayFiles(chosen, {}), QStringList());
+    if (asked)
+        return; // a second try would ask for a name again
+    // Once the cause is gone, the save works and its message replaces the
+    // red error.
+    win.trigger("act_save");
+    QVERIFY(!win.w.isModified());
+    QCOMPARE(win.status->statusText(), "Saved: " + file);
+    QCOMPARE(win.status->statusColor(), QColor(Qt::black));
 }
 
 void TestMainWindowSave::failedSaveOnSwitchStaysOnPage_data()

@@ -66,7 +66,12 @@ void TestDesktopEntry::namesTheProgramAndItsIcon()
     QCOMPARE(keys.value("Name"), QString("TalomaScan"));
     QVERIFY(!keys.value("Name[zh_CN]").isEmpty());
     QVERIFY(!keys.value("Comment[zh_CN]").isEmpty());
-    QCOMPARE(keys.value("Exec"), QString("TalomaScan"));
+    // Files opened from a file manager arrive on the command line.
+    QCOMPARE(keys.value("Exec"), QString("TalomaScan %F"));
+    const QStringList types = keys.value("MimeType").split(';', Qt::SkipEmptyParts);
+    for (const char* type :
+         {"image/jpeg", "image/png", "image/tiff", "image/bmp", "image/gif", "application/pdf"})
+        QVERIFY2(types.contains(QLatin1String(type)), type);
     QCOMPARE(keys.value("Icon"), QString("talomascan"));
     const QStringList categories = keys.value("Categories").split(';', Qt::SkipEmptyParts);
     QVERIFY(categories.contains("Scanning"));

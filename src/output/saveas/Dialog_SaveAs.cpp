@@ -129,6 +129,10 @@ void Dialog_SaveAs::on_dialog_accepted()
         reopenFileDialog();
         return;
     }
+    if (!acceptTypedPath(selected.first())) {
+        reopenFileDialog();
+        return;
+    }
     const SaveAsNaming::Target target =
         SaveAsNaming::target(selected.first(), m_filterIndex, ui->cbox_subFolder->isChecked(),
                              QDateTime::currentDateTime());
@@ -167,6 +171,29 @@ bool Dialog_SaveAs::confirmTarget(const QString& path)
             tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         return answer == QMessageBox::Yes;
+    }
+    return true;
+}
+
+// A folder typed with the name ("scans/page", taken from the dialog's
+// folder) is where the file goes; a folder that is not there is refused
+// rather than made on a typing mistake, and so is a path without a name.
+bool Dialog_SaveAs::acceptTypedPath(const QString& selectedFile)
+{
+    QString typed;
+    if (auto* name = ui->fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        typed = name->text();
+    if (!SaveAsNaming::namesAFile(typed.isEmpty() ? selectedFile : typed)) {
+        QMessageBox::warning(this, tr("Warning"),
+                             tr("%1 names no file. Please type a file name.").arg(typed));
+        return false;
+    }
+    const QString folder = QFileInfo(selectedFile).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        QMessageBox::warning(this, tr("Warning"),
+                             tr("The folder %1 does not exist. Please choose an existing folder.")
+                                 .arg(QDir::toNativeSeparators(folder)));
+        return false;
     }
     return true;
 }

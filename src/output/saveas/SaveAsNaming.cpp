@@ -63,7 +63,13 @@ bool optionEnabledForChosenFilter(int index)
 
 QString fileNamePattern()
 {
-    return QStringLiteral("[^\\\\/:*?\"<>|]+$");
+    return QStringLiteral("[^\\\\:*?\"<>|]+$");
+}
+
+bool namesAFile(const QString& typed)
+{
+    const QString name = typed.mid(typed.lastIndexOf(QLatin1Char('/')) + 1);
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 Target target(const QString& selectedFile, int index, bool subFolder, const QDateTime& now)

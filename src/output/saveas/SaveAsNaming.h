@@ -26,8 +26,13 @@ bool optionEnabledAtOpen(int index);
 bool optionEnabledForChosenFilter(int index);
 
 // The name pattern of the file-name field: at least one character, none of
-// \ / : * ? " < > |.
+// \ : * ? " < > |. A "/" is allowed: "scans/2026/page" names a file in a
+// folder below the dialog's folder.
 QString fileNamePattern();
+
+// Whether the typed text names a file: its last part (after the last "/")
+// is a name, not empty, "." or "..". "scans/" names only a folder.
+bool namesAFile(const QString& typed);
 
 struct Target
 {

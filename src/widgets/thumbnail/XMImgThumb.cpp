@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
@@ -39,6 +40,16 @@ XMImgThumb::XMImgThumb(QWidget* parent) : QWidget(parent)
 // comparing around each event finds the moment it becomes free again.
 bool XMImgThumb::event(QEvent* event)
 {
+    // The window's shortcuts use Home and End for pages; with the focus
+    // here they keep moving through the files, as the bar's own keys.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
+            !(key->modifiers() & Qt::ControlModifier)) {
+            event->accept();
+            return true;
+        }
+    }
     const bool wasBusy = isBusy();
     const bool handled = QWidget::event(event);
     if (wasBusy && !isBusy())

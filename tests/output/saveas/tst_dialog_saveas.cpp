@@ -36,6 +36,8 @@ private slots:
     void existingFileNeedsConfirmation();
     void cancelStoresNothing();
     void forbiddenCharactersCannotBeTyped();
+    void typedFolderPath_data();
+    void typedFolderPath();
     void gettersWithoutExec();
 
 private:
@@ -387,10 +389,56 @@ void TestDialogSaveAs::forbiddenCharactersCannotBeTyped()
 {
     Dialog_SaveAs dialog(true);
     openIn(dialog, m_dir.path());
-    typeName(dialog, QStringLiteral("a/b\\c:d*e?f\"g<h>i|j"));
-    QCOMPARE(nameEdit(dialog)->text(), QStringLiteral("abcdefghij"));
+    typeName(dialog, QStringLiteral("a\\b:c*d?e\"f<g>h|i"));
+    QCOMPARE(nameEdit(dialog)->text(), QStringLiteral("abcdefghi"));
     clickSave(dialog);
-    QCOMPARE(dialog.getSavePath(), m_dir.filePath(QStringLiteral("abcdefghij.jpg")));
+    QCOMPARE(dialog.getSavePath(), m_dir.filePath(QStringLiteral("abcdefghi.jpg")));
+}
+
+void TestDialogSaveAs::typedFolderPath_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("target"); // below the dialog's folder; "" when refused
+    QTest::addColumn<QString>("message");
+    QTest::newRow("an existing folder") << "tmp/x/scan.tif"
+                                        << "tmp/x/scan.tif.jpg" << QString();
+    QTest::newRow("up and down again") << "tmp/../tmp/x/scan"
+                                       << "tmp/x/scan.jpg" << QString();
+    QTest::newRow("a missing folder")
+        << "tmp/y/scan" << QString() << "The folder %1/tmp/y does not exist.";
+    QTest::newRow("a folder without a name") << "tmp/y/" << QString() << "names no file";
+}
+
+// A typed folder path puts the file in that folder, taken from the dialog's
+// folder, or is refused with a message; it never becomes another name.
+void TestDialogSaveAs::typedFolderPath()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("tmp/x")));
+    Dialog_SaveAs dialog(true);
+    openIn(dialog, m_dir.path());
+    typeName(dialog, typed);
+    QCOMPARE(nameEdit(dialog)->text(), typed);
+    if (target.isEmpty()) {
+        {
+            ModalDialogAnswerer answer(QMessageBox::Ok);
+            clickSave(dialog);
+            QVERIFY(answer.answered());
+            QCOMPARE(answer.title(), QStringLiteral("Warning"));
+            QVERIFY2(answer.text().contains(message.arg(m_dir.path())), qPrintable(answer.text()));
+        }
+        QVERIFY(dialog.isVisible());
+        QVERIFY(files(dialog)->isVisible());
+        QVERIFY(dialog.getSavePath().isEmpty());
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("tmp/y"))));
+        QVERIFY(configBytes().isEmpty());
+        return;
+    }
+    clickSave(dialog);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.getSavePath(), m_dir.filePath(target));
 }
 
 void TestDialogSaveAs::gettersWithoutExec()

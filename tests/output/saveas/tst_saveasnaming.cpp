@@ -19,6 +19,8 @@ private slots:
     void filtersFollowFormatOrder();
     void fileNamePattern_data();
     void fileNamePattern();
+    void namesAFile_data();
+    void namesAFile();
 };
 
 void TestSaveAsNaming::target_data()
@@ -124,7 +126,9 @@ void TestSaveAsNaming::fileNamePattern_data()
     QTest::newRow("plain") << "scan" << true;
     QTest::newRow("spaces, dots, non-ASCII") << QString::fromUtf8("Übersicht 2026.05 页") << true;
     QTest::newRow("empty") << "" << false;
-    for (const char* bad : {"a/b", "a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b"})
+    QTest::newRow("a folder path") << "scans/2026/page" << true;
+    QTest::newRow("from the parent folder") << "../page" << true;
+    for (const char* bad : {"a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b"})
         QTest::newRow(bad) << QString::fromLatin1(bad) << false;
 }
 
@@ -135,6 +139,26 @@ void TestSaveAsNaming::fileNamePattern()
     QRegExpValidator validator(QRegExp(SaveAsNaming::fileNamePattern(), Qt::CaseSensitive));
     int pos = 0;
     QCOMPARE(validator.validate(name, pos) == QValidator::Acceptable, acceptable);
+}
+
+void TestSaveAsNaming::namesAFile_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("names");
+    QTest::newRow("a name") << "scan" << true;
+    QTest::newRow("a name in a folder") << "scans/2026/scan.tif" << true;
+    QTest::newRow("an absolute path") << "/tmp/scan" << true;
+    QTest::newRow("a folder only") << "scans/" << false;
+    QTest::newRow("the parent folder") << "scans/.." << false;
+    QTest::newRow("this folder") << "." << false;
+    QTest::newRow("nothing") << "" << false;
+}
+
+void TestSaveAsNaming::namesAFile()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, names);
+    QCOMPARE(SaveAsNaming::namesAFile(typed), names);
 }
 
 TALOMA_TEST_GUILESS_MAIN(TestSaveAsNaming)
