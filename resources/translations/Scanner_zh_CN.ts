@@ -1229,6 +1229,14 @@ Do you want to replace it?</source>
             <source>OCR-&gt;RTF - Rich Text Format(*.rtf)</source>
             <translation>OCR-&gt;RTF - 富文本格式(*.rtf)</translation>
         </message>
+        <message>
+            <source>%1 names no file. Please type a file name.</source>
+            <translation>%1 不是文件名，请输入文件名。</translation>
+        </message>
+        <message>
+            <source>The folder %1 does not exist. Please choose an existing folder.</source>
+            <translation>文件夹 %1 不存在，请选择已有的文件夹。</translation>
+        </message>
     </context>
     <context>
         <name>Dialog_SaveMessageBox</name>
@@ -1740,10 +1748,6 @@ Are you sure to close?</source>
             <translation>图像已修改，是否保存？</translation>
         </message>
         <message>
-            <source>Are you sure to delete selected file?</source>
-            <translation>确定要彻底删除选中的文件吗？</translation>
-        </message>
-        <message>
             <source>These files could not be deleted:</source>
             <translation>以下文件无法删除：</translation>
         </message>
@@ -1974,6 +1978,50 @@ Do you want to clear?</source>
         <message>
             <source>The edited page could not be shown: </source>
             <translation>无法显示编辑后的页面：</translation>
+        </message>
+        <message>
+            <source>The page was changed and is not saved yet.</source>
+            <translation>页面已修改，尚未保存。</translation>
+        </message>
+        <message>
+            <source>Move the %1 selected files to the trash?</source>
+            <translation>将所选的 %1 个文件移到回收站？</translation>
+        </message>
+        <message>
+            <source>Move this file to the trash?</source>
+            <translation>将此文件移到回收站？</translation>
+        </message>
+        <message>
+            <source>Move these %1 files to the trash?</source>
+            <translation>将这 %1 个文件移到回收站？</translation>
+        </message>
+        <message>
+            <source>%1 files deleted; there was no trash for %2 of them.</source>
+            <translation>已删除 %1 个文件；其中 %2 个没有回收站，已永久删除。</translation>
+        </message>
+        <message>
+            <source>%1 files moved to the trash.</source>
+            <translation>已将 %1 个文件移到回收站。</translation>
+        </message>
+        <message>
+            <source>These files could not be opened:</source>
+            <translation>以下文件无法打开：</translation>
+        </message>
+        <message>
+            <source>%1 files could not be opened.</source>
+            <translation>%1 个文件无法打开。</translation>
+        </message>
+        <message>
+            <source>The page has not changed; there was nothing to save.</source>
+            <translation>页面没有改动，无需保存。</translation>
+        </message>
+        <message>
+            <source>Saved: %1</source>
+            <translation>已保存：%1</translation>
+        </message>
+        <message>
+            <source>Page %1 of %2 cannot be read: the file is damaged or not a supported image.</source>
+            <translation>无法读取 %2 的第 %1 页：文件已损坏或不是支持的图像。</translation>
         </message>
     </context>
     <context>
@@ -2364,6 +2412,33 @@ HTML(#%02X%02X%02X)</translation>
         <message>
             <source>The scanner does not take this value for "%1".</source>
             <translation>扫描仪不接受“%1”的这个值。</translation>
+        </message>
+    </context>
+    <context>
+        <name>FileProbe</name>
+        <message>
+            <source>the file does not exist</source>
+            <translation>文件不存在</translation>
+        </message>
+        <message>
+            <source>it is not a file</source>
+            <translation>它不是文件</translation>
+        </message>
+        <message>
+            <source>it cannot be read (%1)</source>
+            <translation>无法读取（%1）</translation>
+        </message>
+        <message>
+            <source>the file is empty</source>
+            <translation>文件为空</translation>
+        </message>
+        <message>
+            <source>it is not an image or document in a format this program reads</source>
+            <translation>不是本程序能读取的图像或文档格式</translation>
+        </message>
+        <message>
+            <source>it is damaged: its first page cannot be decoded</source>
+            <translation>文件已损坏：无法解码第一页</translation>
         </message>
     </context>
 </TS>

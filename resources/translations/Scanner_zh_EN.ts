@@ -1229,6 +1229,14 @@ Do you want to replace it?</translation>
             <source>OCR-&gt;RTF - Rich Text Format(*.rtf)</source>
             <translation>OCR-&gt;RTF - Rich Text Format(*.rtf)</translation>
         </message>
+        <message>
+            <source>%1 names no file. Please type a file name.</source>
+            <translation>%1 names no file. Please type a file name.</translation>
+        </message>
+        <message>
+            <source>The folder %1 does not exist. Please choose an existing folder.</source>
+            <translation>The folder %1 does not exist. Please choose an existing folder.</translation>
+        </message>
     </context>
     <context>
         <name>Dialog_SaveMessageBox</name>
@@ -1740,10 +1748,6 @@ Are you sure you want to close?</translation>
             <translation>Image modified, save changes?</translation>
         </message>
         <message>
-            <source>Are you sure to delete selected file?</source>
-            <translation>Are you sure to delete the selected file completely?</translation>
-        </message>
-        <message>
             <source>These files could not be deleted:</source>
             <translation>These files could not be deleted:</translation>
         </message>
@@ -1974,6 +1978,50 @@ Clear?</translation>
         <message>
             <source>The edited page could not be shown: </source>
             <translation>The edited page could not be shown: </translation>
+        </message>
+        <message>
+            <source>The page was changed and is not saved yet.</source>
+            <translation>The page was changed and is not saved yet.</translation>
+        </message>
+        <message>
+            <source>Move the %1 selected files to the trash?</source>
+            <translation>Move the %1 selected files to the trash?</translation>
+        </message>
+        <message>
+            <source>Move this file to the trash?</source>
+            <translation>Move this file to the trash?</translation>
+        </message>
+        <message>
+            <source>Move these %1 files to the trash?</source>
+            <translation>Move these %1 files to the trash?</translation>
+        </message>
+        <message>
+            <source>%1 files deleted; there was no trash for %2 of them.</source>
+            <translation>%1 files deleted; there was no trash for %2 of them.</translation>
+        </message>
+        <message>
+            <source>%1 files moved to the trash.</source>
+            <translation>%1 files moved to the trash.</translation>
+        </message>
+        <message>
+            <source>These files could not be opened:</source>
+            <translation>These files could not be opened:</translation>
+        </message>
+        <message>
+            <source>%1 files could not be opened.</source>
+            <translation>%1 files could not be opened.</translation>
+        </message>
+        <message>
+            <source>The page has not changed; there was nothing to save.</source>
+            <translation>The page has not changed; there was nothing to save.</translation>
+        </message>
+        <message>
+            <source>Saved: %1</source>
+            <translation>Saved: %1</translation>
+        </message>
+        <message>
+            <source>Page %1 of %2 cannot be read: the file is damaged or not a supported image.</source>
+            <translation>Page %1 of %2 cannot be read: the file is damaged or not a supported image.</translation>
         </message>
     </context>
     <context>
@@ -2364,6 +2412,33 @@ HTML(#%02X%02X%02X)</translation>
         <message>
             <source>The scanner does not take this value for "%1".</source>
             <translation>The scanner does not take this value for "%1".</translation>
+        </message>
+    </context>
+    <context>
+        <name>FileProbe</name>
+        <message>
+            <source>the file does not exist</source>
+            <translation>the file does not exist</translation>
+        </message>
+        <message>
+            <source>it is not a file</source>
+            <translation>it is not a file</translation>
+        </message>
+        <message>
+            <source>it cannot be read (%1)</source>
+            <translation>it cannot be read (%1)</translation>
+        </message>
+        <message>
+            <source>the file is empty</source>
+            <translation>the file is empty</translation>
+        </message>
+        <message>
+            <source>it is not an image or document in a format this program reads</source>
+            <translation>it is not an image or document in a format this program reads</translation>
+        </message>
+        <message>
+            <source>it is damaged: its first page cannot be decoded</source>
+            <translation>it is damaged: its first page cannot be decoded</translation>
         </message>
     </context>
 </TS>
