@@ -1,4 +1,5 @@
 #include "OcrQueue.h"
+#include "XMErrno.h"
 
 #include "XMBase.h"
 
@@ -24,17 +25,7 @@ constexpr long kSlotPollNanoseconds = 20 * 1000 * 1000;
 
 int resultFromErrno(int err)
 {
-    switch (err) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return XM_ACCESS_DENIED;
-    case ENOENT:
-    case ENOTDIR:
-        return XM_FILE_NOT_EXIST;
-    default:
-        return XM_FAILED;
-    }
+    return xmbase::resultFromCommonErrno(err, XM_FAILED);
 }
 
 int lockFile(int fd, int operation)

@@ -1,4 +1,5 @@
 #include "ExportWorker.h"
+#include "XMErrno.h"
 
 #include "ExportNaming.h"
 #include "OcrDocument.h"
@@ -60,17 +61,7 @@ QString hiddenBeside(const QString& dir, const QString& suffix)
 
 int resultFromErrno(int err)
 {
-    switch (err) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return XM_ACCESS_DENIED;
-    case ENOENT:
-    case ENOTDIR:
-        return XM_FILE_NOT_EXIST;
-    default:
-        return XM_FAILED;
-    }
+    return xmbase::resultFromCommonErrno(err, XM_FAILED);
 }
 
 } // namespace
