@@ -2,6 +2,7 @@
 # ./run.sh          install missing Debian packages, build, start TalomaScan
 # ./run.sh test     the same set-up, then every test through CTest (headless)
 # ./run.sh build    set-up and build only
+# ./run.sh package  build the Debian package (talomascan_*.deb), check it with lintian
 # ./run.sh deps [bench|fuzz]   install packages only (bench/fuzz add their extras)
 # Extra arguments after "run" style use are passed to the application, e.g.
 #   ./run.sh -language=english
@@ -25,6 +26,8 @@ TEST_PKGS=(
   python3-pil python3-numpy img2pdf desktop-file-utils unzip libxml2-utils
   clang-format
 )
+# Making and checking the Debian package (./run.sh package).
+PACKAGE_PKGS=(dpkg-dev file lintian)
 # Peers only the benchmarks compare against.
 BENCH_PKGS=(libvips-tools unpaper tesseract-ocr hyperfine time)
 # The fuzz targets are built with clang's libFuzzer.
@@ -63,15 +66,24 @@ configure_and_build() {
 mode=${1:-run}
 case $mode in
   deps)
-    install_missing "${BUILD_PKGS[@]}" "${TEST_PKGS[@]}"
+    install_missing "${BUILD_PKGS[@]}" "${TEST_PKGS[@]}" "${PACKAGE_PKGS[@]}"
     [[ ${2:-} == bench ]] && install_missing "${BENCH_PKGS[@]}"
     [[ ${2:-} == fuzz ]] && install_missing "${FUZZ_PKGS[@]}"
     exit 0 ;;
   build)
     install_missing "${BUILD_PKGS[@]}"
     configure_and_build ;;
+  package)
+    install_missing "${BUILD_PKGS[@]}" "${PACKAGE_PKGS[@]}"
+    configure_and_build
+    (cd "$BUILD_DIR" && cpack -G DEB)
+    deb=$(ls -t "$BUILD_DIR"/talomascan_*.deb | head -1)
+    # Warnings are listed; an error fails the build of the package.
+    lintian --fail-on error --info "$deb"
+    echo "Package: $deb" ;;
   test)
-    install_missing "${BUILD_PKGS[@]}" "${TEST_PKGS[@]}"
+    # The package test (tst_debianpackage) makes and checks the package too.
+    install_missing "${BUILD_PKGS[@]}" "${TEST_PKGS[@]}" "${PACKAGE_PKGS[@]}"
     # What reviewers check, checked first: the formatting, then a build
     # without warnings.
     tools/dev/check-format.sh
