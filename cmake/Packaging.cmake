@@ -59,13 +59,26 @@ list(REMOVE_DUPLICATES TALOMA_INSTALLED_PROGRAMS)
 foreach(target ${TALOMA_INSTALLED_PROGRAMS})
   if(TARGET ${target})
     install(TARGETS ${target} RUNTIME DESTINATION ${TALOMA_PROGRAM_DIR})
+    # A program linked against the service library finds it beside itself.
+    get_target_property(links ${target} LINK_LIBRARIES)
+    foreach(library ${TALOMA_SERVICE_LIBRARY_TARGETS})
+      if(library IN_LIST links)
+        set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+      endif()
+    endforeach()
   endif()
 endforeach()
+# The application opens the library by its plain name, so the name link
+# (when the library is versioned) is installed too.
 foreach(target ${TALOMA_SERVICE_LIBRARY_TARGETS})
   install(TARGETS ${target}
-    LIBRARY DESTINATION ${TALOMA_PROGRAM_DIR} NAMELINK_SKIP
+    LIBRARY DESTINATION ${TALOMA_PROGRAM_DIR}
     RUNTIME DESTINATION ${TALOMA_PROGRAM_DIR})
 endforeach()
+# The package test makes the package, so it needs whatever the package holds.
+if(TARGET tst_debianpackage)
+  add_dependencies(tst_debianpackage ${TALOMA_INSTALLED_PROGRAMS} ${TALOMA_SERVICE_LIBRARY_TARGETS})
+endif()
 message(STATUS "Installed programs: ${TALOMA_INSTALLED_PROGRAMS}; service library: ${TALOMA_SERVICE_LIBRARY_TARGETS}")
 
 # The help manuals, keeping their place relative to the programs.
@@ -126,6 +139,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Relative to the package's staging folder: the service library is private.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${TALOMA_PROGRAM_DIR})
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, tesseract-ocr-eng, tesseract-ocr-chi-sim")
 # Network scanners, and pkexec, through which the upgrade program asks for
