@@ -1,6 +1,9 @@
 #include "ManualPrinter.h"
 
+#include "CjkTextRepair.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -150,13 +153,9 @@ void ManualPrinter::drawFooter(QPainter* painter, int pageNumber) const
 
 bool ManualPrinter::write(const QString& pdfPath, QString* error)
 {
-    QDir().mkpath(QFileInfo(pdfPath).absolutePath());
-    QSaveFile file(pdfPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(pdfPath, file.errorString());
-        return false;
-    }
-    QPdfWriter writer(&file);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
     writer.setResolution(kResolution);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(20, 20, 20, 15), QPageLayout::Millimeter));
@@ -187,7 +186,23 @@ bool ManualPrinter::write(const QString& pdfPath, QString* error)
             drawFooter(&painter, firstPages.at(int(c)) + page);
         }
     }
-    if (!painter.end() || !file.commit()) {
+    if (!painter.end()) {
+        *error = QStringLiteral("cannot lay out %1").arg(pdfPath);
+        return false;
+    }
+    return save(pdf.data(), pdfPath, error);
+}
+
+bool ManualPrinter::save(const QByteArray& pdf, const QString& pdfPath, QString* error) const
+{
+    QByteArray repaired = pdf;
+    const QHash<uint, uint> folding = CjkTextRepair::folding(m_font.family());
+    if (!folding.isEmpty() && !CjkTextRepair::repairPdf(pdf, folding, &repaired, error))
+        return false;
+    QDir().mkpath(QFileInfo(pdfPath).absolutePath());
+    QSaveFile file(pdfPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(repaired) != repaired.size() ||
+        !file.commit()) {
         *error = QStringLiteral("cannot write %1: %2").arg(pdfPath, file.errorString());
         return false;
     }

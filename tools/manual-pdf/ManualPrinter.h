@@ -34,6 +34,7 @@ private:
     void drawContents(QPainter* painter, const QVector<int>& firstPages) const;
     void drawChapterPage(QPainter* painter, QTextDocument* document, int index) const;
     void drawFooter(QPainter* painter, int pageNumber) const;
+    bool save(const QByteArray& pdf, const QString& pdfPath, QString* error) const;
 
     const Manual& m_manual;
     QFont m_font;

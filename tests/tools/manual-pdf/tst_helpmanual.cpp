@@ -1,11 +1,13 @@
 // The help manuals in both languages: every chapter of the source starts a
 // page of its own, in order, listed in the contents, with the chosen font
-// embedded; and a broken source fails the build instead of writing a PDF.
+// embedded and text that reads back as written (also for Chinese, whose
+// fonts share glyphs between radicals and ideographs); and a broken source
+// fails the build instead of writing a PDF.
+#include "CjkTextRepair.h"
 #include "ManualSource.h"
 #include "TestMain.h"
 
 #include <QProcess>
-#include <QRawFont>
 #include <QTemporaryDir>
 
 namespace {
@@ -25,34 +27,9 @@ QString run(const QString& program, const QStringList& args, int* exitCode = nul
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Qt's PDF writer names a glyph by the first code point that maps to it; the
-// CJK fonts map radicals and the unified ideographs to the same glyphs, so
-// extracted text can hold a radical where the source had the ideograph. The
-// comparison folds every such radical back onto its ideograph by the font.
-QHash<QChar, QChar> radicalFolding(const QString& family)
+// Ligatures ("fi") come back as one compatibility character.
+QString comparable(QString text)
 {
-    QHash<QChar, QChar> folding;
-    if (family.isEmpty())
-        return folding;
-    const QRawFont font = QRawFont::fromFont(QFont(family));
-    QHash<quint32, QChar> ideographByGlyph;
-    for (ushort uc = 0x4E00; uc <= 0x9FFF; ++uc) {
-        const quint32 glyph = font.glyphIndexesForString(QString(QChar(uc))).value(0);
-        if (glyph && !ideographByGlyph.contains(glyph))
-            ideographByGlyph.insert(glyph, QChar(uc));
-    }
-    for (ushort uc = 0x2E80; uc <= 0x2FDF; ++uc) {
-        const quint32 glyph = font.glyphIndexesForString(QString(QChar(uc))).value(0);
-        if (ideographByGlyph.contains(glyph))
-            folding.insert(QChar(uc), ideographByGlyph.value(glyph));
-    }
-    return folding;
-}
-
-QString comparable(QString text, const QHash<QChar, QChar>& folding)
-{
-    for (QChar& c : text)
-        c = folding.value(c, c);
     text = text.normalized(QString::NormalizationForm_KC);
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     return text;
@@ -83,6 +60,7 @@ private slots:
     void everyChapterStartsItsOwnPage_data();
     void everyChapterStartsItsOwnPage();
     void chapterNeedsATitle();
+    void characterMapTargetsFoldOntoIdeographs();
     void brokenSourceFailsWithoutWritingThePdf();
 };
 
@@ -104,31 +82,38 @@ void TestHelpManual::everyChapterStartsItsOwnPage()
         ManualSource::read(QStringLiteral(TALOMA_MANUAL_SOURCE "/") + language, &manual, &error),
         qPrintable(error));
     QVERIFY(QFile::exists(pdf));
-    const QHash<QChar, QChar> folding = radicalFolding(manual.fontFamily);
 
     const int pages = pageCount(pdf);
     // A title page and the contents come before the chapters.
     QVERIFY2(pages >= manual.chapters.size() + 2, qPrintable(QString::number(pages)));
-    const QString contents =
-        comparable(run("pdftotext", {"-f", "2", "-l", "2", pdf, "-"}), folding);
-    QVERIFY(contents.startsWith(comparable(manual.contentsTitle, folding)));
+    const QString contents = comparable(run("pdftotext", {"-f", "2", "-l", "2", pdf, "-"}));
+    QVERIFY(contents.startsWith(comparable(manual.contentsTitle)));
 
     int page = 3;
     int previousPage = 2;
     for (const ManualChapter& chapter : manual.chapters) {
-        const QString title = comparable(chapter.title, folding);
+        const QString title = comparable(chapter.title);
         QVERIFY2(contents.contains(title), qPrintable(chapter.title));
         // The chapter's first page opens with its title: the page break came
         // before it, and no other chapter shares the page.
         while (page <= pages &&
                comparable(firstLine(run("pdftotext", {"-f", QString::number(page), "-l",
-                                                      QString::number(page), pdf, "-"})),
-                          folding) != title)
+                                                      QString::number(page), pdf, "-"}))) != title)
             ++page;
         QVERIFY2(page <= pages, qPrintable(QStringLiteral("no page opens with ") + chapter.title));
         QVERIFY(page > previousPage);
         previousPage = page++;
     }
+
+    // Every character reads back as itself: no radical stands in for an
+    // ideograph of the same shape.
+    const QString all = run("pdftotext", {pdf, "-"});
+    for (const QChar c : all)
+        QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF,
+                 qPrintable(QStringLiteral("radical U+%1").arg(c.unicode(), 4, 16)));
+    int checkExit = 0;
+    run("qpdf", {"--check", pdf}, &checkExit);
+    QCOMPARE(checkExit, 0);
 
     int fontsExit = 0;
     const QString fonts = run("pdffonts", {pdf}, &fontsExit);
@@ -146,6 +131,31 @@ void TestHelpManual::chapterNeedsATitle()
     QVERIFY(!ManualSource::splitChapter("Scanning\n# Later heading\n", &chapter));
     QVERIFY(!ManualSource::splitChapter("## Scanning\n", &chapter));
     QVERIFY(!ManualSource::splitChapter("# \n", &chapter));
+}
+
+void TestHelpManual::characterMapTargetsFoldOntoIdeographs()
+{
+    const QHash<uint, uint> folding{{0x2F6C, 0x76EE}, {0x2EDA, 0x9875}};
+    const QByteArray cmap = "2 beginbfrange\n"
+                            "<0000> <0000> <0000>\n"
+                            "<0001> <0004> [<5854> <2F6C> <0041> <2EDA>]\n"
+                            "<2F6C> <2F6C> <2EDA>\n"
+                            "endbfrange\n"
+                            "1 beginbfchar\n"
+                            "<2EDA> <2F6C>\n"
+                            "endbfchar";
+    const QByteArray repaired = CjkTextRepair::repairCMap(cmap, folding);
+    // Targets change, source codes (glyph numbers) never do.
+    QVERIFY(repaired.contains("<0001> <0004> [<5854> <76EE> <0041> <9875>]"));
+    QVERIFY(repaired.contains("<2F6C> <2F6C> <9875>"));
+    QVERIFY(repaired.contains("<2EDA> <76EE>"));
+    QVERIFY(repaired.contains("<0000> <0000> <0000>"));
+
+    // The font the Chinese manual uses draws these radicals with the
+    // ideographs' glyphs.
+    const QHash<uint, uint> noto = CjkTextRepair::folding("Noto Sans CJK SC");
+    QCOMPARE(noto.value(0x2F6C), 0x76EEu); // 目
+    QCOMPARE(noto.value(0x2EDA), 0x9875u); // 页
 }
 
 void TestHelpManual::brokenSourceFailsWithoutWritingThePdf()
