@@ -99,6 +99,13 @@ class Handler(BaseHTTPRequestHandler):
         self.reply(code, b"{}", [("Content-Type", "application/json")])
 
 
+def exit_with_parent():
+    # The test holds our stdin open; when it ends (even by a crash), so do we.
+    sys.stdin.read()
+    os._exit(0)
+
+
+threading.Thread(target=exit_with_parent, daemon=True).start()
 server = ThreadingHTTPServer(("127.0.0.1", PORT), Handler)
 server.daemon_threads = True
 print("PORT %d" % server.server_address[1], flush=True)
