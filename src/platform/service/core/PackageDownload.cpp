@@ -192,8 +192,8 @@ int httpDownloadFile(const std::string& url, const std::string& target, const Ht
         // A network failure keeps what arrived to continue later; anything
         // else (a stop, a full disk, a server that cannot continue it) drops it.
         struct stat info;
-        const bool keep = result == XMVERSION_NETWORK && ::stat(partPath.c_str(), &info) == 0 &&
-                          info.st_size > 0;
+        const bool keep =
+            result == XMVERSION_NETWORK && ::stat(partPath.c_str(), &info) == 0 && info.st_size > 0;
         if (!keep)
             std::remove(partPath.c_str());
         if (!rangeRefused)
