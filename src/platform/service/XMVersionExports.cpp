@@ -3,19 +3,12 @@
 // manager.
 #include "XMVersionApi.h"
 
-#include "Outbox.h"
+#include "ReportBodies.h"
 #include "ServiceManager.h"
 #include "ServiceSettings.h"
 #include "VersionFeed.h"
 #include "VersionNumber.h"
 #include "XMBase.h"
-
-#include <QByteArray>
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cstring>
 #include <new>
@@ -23,41 +16,6 @@
 #define XMVERSION_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
-
-// Crash dumps larger than this are reported without their content.
-constexpr qint64 kMaxDumpBytes = 4 * 1024 * 1024;
-
-QString text(const char* value)
-{
-    return QString::fromUtf8(value ? value : "");
-}
-
-QJsonObject reportHead(const char* app, const char* brand, const char* type)
-{
-    QJsonObject body;
-    body.insert(QStringLiteral("app"), text(app));
-    body.insert(QStringLiteral("brand"), text(brand));
-    body.insert(QStringLiteral("type"), text(type));
-    body.insert(QStringLiteral("version"), QStringLiteral(TALOMA_VERSION));
-    body.insert(QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    return body;
-}
-
-std::string compact(const QJsonObject& body)
-{
-    return QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
-}
-
-void addDump(const char* crashFile, QJsonObject* body)
-{
-    QFile dump(QFile::decodeName(crashFile ? crashFile : ""));
-    if (!crashFile || !dump.open(QIODevice::ReadOnly))
-        return;
-    body->insert(QStringLiteral("dumpName"), QFileInfo(dump.fileName()).fileName());
-    body->insert(QStringLiteral("dumpSize"), static_cast<double>(dump.size()));
-    if (dump.size() <= kMaxDumpBytes)
-        body->insert(QStringLiteral("dump"), QString::fromLatin1(dump.readAll().toBase64()));
-}
 
 int postEvent(XMVersionMgr mgr, const char* app, const char* brand, const char* event)
 {
@@ -93,10 +51,8 @@ XMVERSION_EXPORT int XMVersion_PostCrashInfo(XMVersionMgr mgr, const char* app, 
 {
     if (!mgr)
         return XM_INVALID_ARG;
-    QJsonObject body = reportHead(app, brand, type);
-    body.insert(QStringLiteral("crashInfo"), text(crashInfo));
-    addDump(crashFile, &body);
-    return mgr->postReport("crash", compact(body));
+    // Called from the program's crash handler, inside a signal handler.
+    return mgr->postCrash(app, brand, type, crashFile, crashInfo);
 }
 
 XMVERSION_EXPORT int XMVersion_PostUserFeedback(XMVersionMgr mgr, const char* app,
@@ -105,10 +61,7 @@ XMVERSION_EXPORT int XMVersion_PostUserFeedback(XMVersionMgr mgr, const char* ap
 {
     if (!mgr)
         return XM_INVALID_ARG;
-    QJsonObject body = reportHead(app, brand, type);
-    body.insert(QStringLiteral("comments"), text(comments));
-    body.insert(QStringLiteral("contact"), text(contact));
-    return mgr->postReport("feedback", compact(body));
+    return mgr->postReport("feedback", feedbackBody(app, brand, type, comments, contact));
 }
 
 XMVERSION_EXPORT int XMVersion_GetVersionList(XMVersionMgr mgr, const char* app, const char* brand,

@@ -59,6 +59,15 @@ QString ServiceApi::outboxPath() const
     return QString::fromUtf8(buffer);
 }
 
+bool ServiceApi::restart()
+{
+    if (!m_mgr)
+        return false;
+    destroyMgr(m_mgr);
+    m_mgr = nullptr;
+    return createMgr(&m_mgr) == XM_OK && m_mgr;
+}
+
 void ServiceApi::setSetting(const char* key, const char* value)
 {
     char folder[1024] = {};

@@ -33,6 +33,8 @@ struct ServiceApi
     bool isLoaded() const { return m_mgr != nullptr; }
     XMVersionMgr mgr() const { return m_mgr; }
     QString outboxPath() const;
+    // A new manager, as at the program's next start.
+    bool restart();
 
     // The folder of the program and its service library.
     static QString binFolder();

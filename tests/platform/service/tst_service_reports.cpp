@@ -96,23 +96,29 @@ void TestServiceReports::noAddressKeepsEverythingHere()
     QCOMPARE(count, 0u);
     QVERIFY(list == nullptr);
 
+    // The crash call runs in a signal handler: it only leaves a marker, which
+    // the next start turns into the report.
+    QStringList files = outboxFiles(api.outboxPath());
+    QCOMPARE(files.size(), 3);
+    QVERIFY(files[0].startsWith(".crash-") && files[0].endsWith(".mark"));
+    QVERIFY(api.restart());
     QVERIFY(server.requests().isEmpty());
-    const QStringList files = outboxFiles(api.outboxPath());
-    QCOMPARE(files.size(), 3); // no temporary files left beside them
+    files = outboxFiles(api.outboxPath());
+    QCOMPARE(files.size(), 3); // no marker or temporary file left beside them
     QCOMPARE(mode(api.outboxPath()), 0700);
-    QVERIFY(files[0].endsWith("-feedback.json") && files[1].endsWith("-crash.json") &&
-            files[2].endsWith("-usage.json"));
+    QVERIFY(files[0].endsWith("-feedback.json") && files[1].endsWith("-usage.json") &&
+            files[2].endsWith("-crash.json"));
     for (const QString& name : files)
         QCOMPARE(mode(api.outboxPath() + name), 0600);
     const QJsonObject feedback = readJson(api.outboxPath() + files[0]);
     QCOMPARE(feedback.value("comments").toString().toUtf8(), kComments);
     QCOMPARE(feedback.value("contact").toString(), QStringLiteral("me@example.org"));
     QCOMPARE(feedback.value("brand").toString(), QStringLiteral("Taloma"));
-    const QJsonObject crash = readJson(api.outboxPath() + files[1]);
+    const QJsonObject crash = readJson(api.outboxPath() + files[2]);
     QCOMPARE(crash.value("crashInfo").toString(), QStringLiteral("0x00000000deadbeef"));
     QCOMPARE(QByteArray::fromBase64(crash.value("dump").toString().toLatin1()),
              QByteArray("dump\0bytes", 10));
-    QCOMPARE(readJson(api.outboxPath() + files[2]).value("event").toString(),
+    QCOMPARE(readJson(api.outboxPath() + files[1]).value("event").toString(),
              QStringLiteral("user_login"));
 }
 
@@ -128,6 +134,7 @@ void TestServiceReports::outboxSentOldestFirstWhenServiceAnswers()
     clearOutbox(api);
     QCOMPARE(api.postUserFeedback(api.mgr(), "Scanner", "Taloma", "feedback", "first", ""), 0);
     QCOMPARE(api.postCrashInfo(api.mgr(), "Scanner", "Taloma", "crash", "/no/such.dmp", "0x1"), 0);
+    QVERIFY(api.restart());
     QCOMPARE(outboxFiles(api.outboxPath()).size(), 2);
 
     // Back on the same port: the next answered request sends what waited.

@@ -2,13 +2,10 @@
 
 #include "HttpClient.h"
 #include "Outbox.h"
+#include "ReportBodies.h"
 #include "ServiceSettings.h"
 #include "VersionFeed.h"
 #include "XMBase.h"
-
-#include <QDateTime>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -35,6 +32,19 @@ bool isRejected(const HttpReply& reply)
 
 } // namespace
 
+XMVersionMgrStruct::XMVersionMgrStruct()
+{
+    const std::string outbox = ServiceSettings::outboxFolder();
+    m_crash.prepare(outbox);
+    CrashMarker::collect(outbox);
+}
+
+int XMVersionMgrStruct::postCrash(const char* app, const char* brand, const char* type,
+                                  const char* crashFile, const char* crashInfo) const
+{
+    return m_crash.write(app, brand, type, crashFile, crashInfo);
+}
+
 int XMVersionMgrStruct::postReport(const std::string& endpoint, const std::string& body)
 {
     const ServiceSettings settings = ServiceSettings::read();
@@ -60,13 +70,7 @@ int XMVersionMgrStruct::postUsage(const char* app, const char* brand, const char
 {
     if (!ServiceSettings::read().usageConsent)
         return XM_OK; // without consent the event is not even kept
-    QJsonObject body;
-    body.insert(QStringLiteral("app"), QString::fromUtf8(app ? app : ""));
-    body.insert(QStringLiteral("brand"), QString::fromUtf8(brand ? brand : ""));
-    body.insert(QStringLiteral("event"), QString::fromLatin1(event));
-    body.insert(QStringLiteral("version"), QStringLiteral(TALOMA_VERSION));
-    body.insert(QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    return postReport("usage", QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString());
+    return postReport("usage", usageBody(app, brand, event));
 }
 
 int XMVersionMgrStruct::versionList(const char* app, const char* brand, XMVersionInfo** list,

@@ -8,6 +8,7 @@
 #ifndef TALOMA_SERVICEMANAGER_H
 #define TALOMA_SERVICEMANAGER_H
 
+#include "CrashMarker.h"
 #include "XMVersionApi.h"
 
 #include <mutex>
@@ -17,9 +18,15 @@ struct ServiceSettings;
 
 struct XMVersionMgrStruct
 {
+    // Turns crash markers of earlier runs into crash reports.
+    XMVersionMgrStruct();
+
     // XM_OK when sent or safely kept in the outbox.
     int postReport(const std::string& endpoint, const std::string& body);
     int postUsage(const char* app, const char* brand, const char* event);
+    // Safe inside a signal handler: only leaves a marker (see CrashMarker).
+    int postCrash(const char* app, const char* brand, const char* type, const char* crashFile,
+                  const char* crashInfo) const;
     int versionList(const char* app, const char* brand, XMVersionInfo** list, uint32_t* count);
     int download(const char* url, const char* path, XMVersionProgressFunc progress, void* param);
 
@@ -28,6 +35,7 @@ private:
 
     // One outbox flush at a time; a second caller skips (the first sends all).
     std::mutex m_flushing;
+    CrashMarker m_crash;
 };
 
 #endif
