@@ -18,6 +18,7 @@ BUILD_PKGS=(
   libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr-chi-sim
   libsane-dev libsane1 sane-utils sane-airscan
   libsodium-dev
+  libcurl4-openssl-dev
   fonts-noto-cjk fonts-dejavu-core
 )
 # Real peers the tests hold our files against, and a display server for GUI checks.
