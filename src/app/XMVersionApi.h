@@ -21,7 +21,7 @@ typedef struct XMVersionInfo
 {
     const char* version;
     const char* description;
-    const char* reserved1;
+    const char* reserved1; // SHA-256 of the package as hexadecimal text, when given
     const char* url;
     const char* reserved2;
     const char* md5; // lower-case hexadecimal digest of the package
@@ -49,6 +49,9 @@ typedef int (*XMVersion_CompareVersionFunc)(const char* versionA, const char* ve
                                             int32_t* result);
 // The user and device events: the manager, the application and brand names.
 typedef int (*XMVersion_PostEventFunc)(XMVersionMgr mgr, const char* app, const char* brand);
+// Optional: 0 when reports are kept in the library's outbox (it has no service
+// address), with the outbox folder in buffer; non-zero when reports go out.
+typedef int (*XMVersion_GetOutboxPathFunc)(char* buffer, uint32_t size);
 
 #ifdef __cplusplus
 }

@@ -208,6 +208,10 @@ private slots:
     // The annotation editor (MainWindowImageEdit.cpp).
     void on_act_imageEdit_triggered();
 
+    // Feedback, upgrade, help and about (MainWindowHelp.cpp,
+    // MainWindowUpgrade.cpp).
+    void on_act_feedback_triggered();
+
 private:
     // Colour adjustment, the adjustment side bar and auto crop: connected in
     // code, not by name.
@@ -228,6 +232,7 @@ private:
 
     friend class TestMainWindow;
     friend class TestMainWindowAdmin;
+    friend class TestMainWindowHelp;
 
     // Administration: closes the pages of a cleared cache; opens an
     // exported scanner log.
