@@ -211,6 +211,8 @@ private slots:
     // Feedback, upgrade, help and about (MainWindowHelp.cpp,
     // MainWindowUpgrade.cpp).
     void on_act_feedback_triggered();
+    void on_act_help_triggered();
+    void on_act_about_triggered();
 
 private:
     // Colour adjustment, the adjustment side bar and auto crop: connected in

@@ -6,12 +6,16 @@
 #include "TestMain.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
 
@@ -34,6 +38,20 @@ Step fillAndSubmit(const QString& comments, const QString& contact)
     });
 }
 
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler("file", this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler("file"); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+const QString kVersionLine =
+    QStringLiteral("<p><b>TalomaScan</b></p><p>Version: " PROJECT_VERSION_TEXT "</p>");
+
 } // namespace
 
 class TestMainWindowHelp : public QObject
@@ -45,6 +63,9 @@ private slots:
     void init();
     void cleanup();
     void feedbackIsPostedThroughTheService();
+    void aboutNamesVersionAndDriver();
+    void aboutWithoutScannerPrompts();
+    void helpOpensTheManualOrWarns();
 
 private:
     bool openWindow();
@@ -111,6 +132,49 @@ void TestMainWindowHelp::feedbackIsPostedThroughTheService()
     QCOMPARE(answers.seen().last(), QStringLiteral("tip: submit succeed."));
     QCOMPARE(recorded(), QStringList{"PostUserFeedback Scanner Taloma feedback [Double feed on "
                                      "thin paper] [ops@example.org]"});
+}
+
+void TestMainWindowHelp::aboutNamesVersionAndDriver()
+{
+    QVERIFY(openWindow());
+    ModalDialogAnswerer answer(QMessageBox::Ok);
+    m_window->findChild<QAction*>("act_about")->trigger();
+    QVERIFY(answer.answered());
+    QCOMPARE(answer.title(), QStringLiteral("about TalomaScan"));
+    QVERIFY2(answer.text().startsWith(kVersionLine + "<p>DriverVer: "), qPrintable(answer.text()));
+    QVERIFY(answer.text().contains("<p>Vendor: "));
+    QVERIFY(!answer.text().contains("select a device"));
+}
+
+void TestMainWindowHelp::aboutWithoutScannerPrompts()
+{
+    QVERIFY(openWindow());
+    m_window->releaseDevice();
+    ModalDialogAnswerer answer(QMessageBox::Ok);
+    m_window->findChild<QAction*>("act_about")->trigger();
+    QCOMPARE(answer.text(), kVersionLine + "<p>Please go to 'Menu Bar ->Scan' to select a "
+                                           "device</p>");
+}
+
+void TestMainWindowHelp::helpOpensTheManualOrWarns()
+{
+    QVERIFY(openWindow());
+    const QString manual =
+        QDir(QCoreApplication::applicationDirPath()).filePath("TalomaScan_App_Help_manual.pdf");
+    QVERIFY(!QFile::exists(manual));
+    UrlCatcher catcher;
+    {
+        ModalDialogAnswerer answer(QMessageBox::Ok);
+        m_window->findChild<QAction*>("act_help")->trigger();
+        QCOMPARE(answer.seen(),
+                 QStringList{"Error: Document missing! It would be deleted or renamed."});
+    }
+    QFile file(manual);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    m_window->findChild<QAction*>("act_help")->trigger();
+    QFile::remove(manual);
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(manual)});
 }
 
 TALOMA_TEST_MAIN(TestMainWindowHelp)
