@@ -26,7 +26,6 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
 
     ui->act_passwordChange->setEnabled(false);
     ui->act_clearRoller->setVisible(false);
-    ui->actionact_update->setVisible(false);
 
     buildToolBar();
     buildCentralAndDock();

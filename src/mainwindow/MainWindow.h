@@ -213,6 +213,7 @@ private slots:
     void on_act_feedback_triggered();
     void on_act_help_triggered();
     void on_act_about_triggered();
+    void on_actionact_update_triggered();
 
 private:
     // Colour adjustment, the adjustment side bar and auto crop: connected in
@@ -235,6 +236,12 @@ private:
     friend class TestMainWindow;
     friend class TestMainWindowAdmin;
     friend class TestMainWindowHelp;
+
+    // The upgrade: starts the upgrade program with a checked package and
+    // closes the window (MainWindowUpgrade.cpp). The folder the program is
+    // taken from; empty means the program's own folder.
+    void launchUpgrade(const QString& package);
+    QString m_upgradeProgramFolder;
 
     // Administration: closes the pages of a cleared cache; opens an
     // exported scanner log.

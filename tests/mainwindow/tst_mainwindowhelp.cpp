@@ -4,13 +4,16 @@
 #include "ModalDialogAnswerer.h"
 #include "ServiceLibrary.h"
 #include "TestMain.h"
+#include "XMBase.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -49,6 +52,33 @@ public slots:
     void open(const QUrl& url) { urls << url; }
 };
 
+// Presses a button of the dialog once the answerer has returned.
+Step clickLater(const char* button)
+{
+    const QString name = QString::fromLatin1(button);
+    return Step::custom([name](QWidget* dialog) {
+        auto* target = dialog->findChild<QPushButton*>(name);
+        if (!target || !target->isVisible())
+            return false;
+        QTimer::singleShot(0, target, &QPushButton::click);
+        return true;
+    });
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+const QByteArray kPackage = QByteArray("!<arch>\n") + QByteArray(50000, 'd');
+
 const QString kVersionLine =
     QStringLiteral("<p><b>TalomaScan</b></p><p>Version: " PROJECT_VERSION_TEXT "</p>");
 
@@ -66,10 +96,21 @@ private slots:
     void aboutNamesVersionAndDriver();
     void aboutWithoutScannerPrompts();
     void helpOpensTheManualOrWarns();
+    void upgradeWithoutVersions();
+    void upgradeWhenLatestOffersNothing();
+    void upgradeDownloadsChecksAndLaunches();
+    void upgradeReusesAMatchingPackage();
+    void upgradeRemovesADamagedPackage();
+    void upgradeStoppedStartsNothing();
+    void upgradeProgramMissing();
 
 private:
     bool openWindow();
     QStringList recorded() const;
+    void offerVersion(const QByteArray& md5);
+    QString package() const;
+    QStringList launched() const;
+    QTemporaryDir m_upgradeProgram;
 
     QTemporaryDir m_saneConfig;
     QTemporaryDir m_dir;
@@ -92,6 +133,42 @@ void TestMainWindowHelp::init()
     m_record = m_dir.filePath(QStringLiteral("calls.txt"));
     QFile::remove(m_record);
     qputenv("TALOMA_STUB_RECORD", QFile::encodeName(m_record));
+    // The upgrade program's private folders go where the test cleans up.
+    qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
+    qunsetenv("TALOMA_STUB_VERSIONS");
+    qunsetenv("TALOMA_STUB_STEP_MS");
+    qputenv("TALOMA_STUB_CURRENT", "1.0.0");
+    const QString source = m_dir.filePath("source.deb");
+    QVERIFY(writeFile(source, kPackage));
+    qputenv("TALOMA_STUB_DOWNLOAD_FROM", QFile::encodeName(source));
+    QFile::remove(package());
+    // A stand-in upgrade program that writes down its arguments.
+    const QString program = m_upgradeProgram.filePath("XMUpgradeApp");
+    QVERIFY(writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$TALOMA_UPGRADE_RECORD\"\n"));
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::remove(m_dir.filePath("launched.txt"));
+    qputenv("TALOMA_UPGRADE_RECORD", QFile::encodeName(m_dir.filePath("launched.txt")));
+}
+
+void TestMainWindowHelp::offerVersion(const QByteArray& md5)
+{
+    const QByteArray sha = QCryptographicHash::hash(kPackage, QCryptographicHash::Sha256).toHex();
+    qputenv("TALOMA_STUB_VERSIONS", "2.0.1|Faster scanning|https://e.org/dl/talomascan.deb|" + md5 +
+                                        "|" + sha + ";1.5.0||https://e.org/old.deb|00|");
+}
+
+QString TestMainWindowHelp::package() const
+{
+    char folder[4096] = {};
+    XMBase_GetConfigPath(folder, sizeof folder);
+    QDir().mkpath(QString::fromLocal8Bit(folder));
+    return QString::fromLocal8Bit(folder) + "2.0.1.deb";
+}
+
+QStringList TestMainWindowHelp::launched() const
+{
+    return QString::fromUtf8(readFile(m_dir.filePath("launched.txt")))
+        .split('\n', Qt::SkipEmptyParts);
 }
 
 void TestMainWindowHelp::cleanup()
@@ -107,6 +184,7 @@ bool TestMainWindowHelp::openWindow()
 {
     m_window = std::make_unique<MainWindow>(QStringLiteral("english"));
     m_window->m_service = std::make_unique<ServiceLibrary>(UPGRADE_SERVICE_STUB_DIR);
+    m_window->m_upgradeProgramFolder = m_upgradeProgram.path();
     m_window->show();
     return m_window->m_service->isLoaded() &&
            QTest::qWaitFor([this] { return m_window->device() != nullptr; }, 20000);
@@ -175,6 +253,113 @@ void TestMainWindowHelp::helpOpensTheManualOrWarns()
     m_window->findChild<QAction*>("act_help")->trigger();
     QFile::remove(manual);
     QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(manual)});
+}
+
+void TestMainWindowHelp::upgradeWithoutVersions()
+{
+    QVERIFY(openWindow());
+    auto* action = m_window->findChild<QAction*>("actionact_update");
+    QVERIFY(action->isVisible() && action->isEnabled());
+    ModalDialogAnswerer answer(QMessageBox::Ok);
+    action->trigger();
+    QCOMPARE(answer.seen(), QStringList{"tip: Other versions not available"});
+}
+
+void TestMainWindowHelp::upgradeWhenLatestOffersNothing()
+{
+    offerVersion("00");
+    qputenv("TALOMA_STUB_CURRENT", "2.0.1");
+    QVERIFY(openWindow());
+    bool buttonShown = true;
+    ModalDialogAnswerer answer(QVector<Step>{Step::custom([&buttonShown](QWidget* dialog) {
+        buttonShown = dialog->findChild<QPushButton*>("pbtn_upgrade")->isVisible();
+        QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->reject(); });
+        return true;
+    })});
+    m_window->on_actionact_update_triggered();
+    QCOMPARE(answer.seen(), QStringList{"Dialog_upgrade"});
+    QVERIFY(!buttonShown);
+    QVERIFY(recorded().contains("ReleaseVersionList 2"));
+    QVERIFY(!recorded().join('\n').contains("HttpDownload"));
+}
+
+void TestMainWindowHelp::upgradeDownloadsChecksAndLaunches()
+{
+    offerVersion(QCryptographicHash::hash(kPackage, QCryptographicHash::Md5).toHex());
+    QVERIFY(openWindow());
+    ModalDialogAnswerer answer(QVector<Step>{clickLater("pbtn_upgrade")});
+    answer.setRule([](QWidget*) { return QString(); }); // the download ends by itself
+    m_window->on_actionact_update_triggered();
+    QCOMPARE(readFile(package()), kPackage);
+    QVERIFY(recorded().contains("HttpDownload https://e.org/dl/talomascan.deb"));
+    QVERIFY(recorded().contains("ReleaseVersionList 2"));
+    QVERIFY(!m_window->isVisible());
+    QTRY_COMPARE(launched(),
+                 (QStringList{"-appName=Scanner", "-oemName=Taloma", "-pkgpath=" + package(),
+                              "-type=upgrade", "-language=english"}));
+}
+
+void TestMainWindowHelp::upgradeReusesAMatchingPackage()
+{
+    offerVersion(QCryptographicHash::hash(kPackage, QCryptographicHash::Md5).toHex());
+    QVERIFY(openWindow()); // the window clears old packages as it starts
+    QVERIFY(writeFile(package(), kPackage));
+    ModalDialogAnswerer answer(QVector<Step>{clickLater("pbtn_upgrade")});
+    m_window->on_actionact_update_triggered();
+    QCOMPARE(answer.seen(), QStringList{"Dialog_upgrade"});
+    QVERIFY2(!recorded().join('\n').contains("HttpDownload"), qPrintable(recorded().join('\n')));
+    QTRY_VERIFY(launched().contains("-pkgpath=" + package()));
+}
+
+void TestMainWindowHelp::upgradeRemovesADamagedPackage()
+{
+    offerVersion(QByteArray(32, 'f'));
+    QVERIFY(openWindow());
+    QVERIFY(writeFile(package(), "stale"));
+    ModalDialogAnswerer answer(QVector<Step>{clickLater("pbtn_upgrade"), Step(QMessageBox::Ok)});
+    answer.setRule([](QWidget*) { return QString(); });
+    m_window->on_actionact_update_triggered();
+    QCOMPARE(answer.seen().last(),
+             QStringLiteral("error: The downloaded upgrade package is damaged and was removed."));
+    QVERIFY(recorded().contains("HttpDownload https://e.org/dl/talomascan.deb"));
+    QVERIFY(!QFile::exists(package()));
+    QVERIFY(m_window->isVisible());
+    QTest::qWait(200);
+    QVERIFY(launched().isEmpty());
+}
+
+void TestMainWindowHelp::upgradeStoppedStartsNothing()
+{
+    offerVersion(QCryptographicHash::hash(kPackage, QCryptographicHash::Md5).toHex());
+    qputenv("TALOMA_STUB_STEP_MS", "150");
+    QVERIFY(openWindow());
+    ModalDialogAnswerer answer(QVector<Step>{clickLater("pbtn_upgrade")});
+    // Stop once the bar has moved, as the operator would.
+    answer.setRule([](QWidget* dialog) {
+        auto* bar = dialog->findChild<QProgressBar*>("progressBar");
+        if (!bar || bar->value() == 0)
+            return QString();
+        dialog->findChild<QPushButton*>("pushButton")->click();
+        return QStringLiteral("stopped");
+    });
+    m_window->on_actionact_update_triggered();
+    QVERIFY(answer.seen().contains("stopped"));
+    QVERIFY(!QFile::exists(package()));
+    QVERIFY(!QFile::exists(package() + ".part"));
+    QVERIFY(m_window->isVisible());
+    QVERIFY(launched().isEmpty());
+}
+
+void TestMainWindowHelp::upgradeProgramMissing()
+{
+    offerVersion(QCryptographicHash::hash(kPackage, QCryptographicHash::Md5).toHex());
+    QVERIFY(openWindow()); // the window clears old packages as it starts
+    QVERIFY(writeFile(package(), kPackage));
+    m_window->m_upgradeProgramFolder = m_dir.filePath("nowhere");
+    ModalDialogAnswerer answer(QVector<Step>{clickLater("pbtn_upgrade"), Step(QMessageBox::Ok)});
+    m_window->on_actionact_update_triggered();
+    QCOMPARE(answer.seen().last(), QStringLiteral("error: start failed!"));
+    QVERIFY(m_window->isVisible());
 }
 
 TALOMA_TEST_MAIN(TestMainWindowHelp)
