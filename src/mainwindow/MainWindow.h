@@ -214,6 +214,7 @@ private slots:
     void on_act_help_triggered();
     void on_act_about_triggered();
     void on_actionact_update_triggered();
+    void on_act_onlineService_triggered();
 
 private:
     // Colour adjustment, the adjustment side bar and auto crop: connected in
@@ -242,6 +243,9 @@ private:
     // taken from; empty means the program's own folder.
     void launchUpgrade(const QString& package);
     QString m_upgradeProgramFolder;
+    // Where the service library is loaded from when the online service
+    // settings change; empty means the program's own folder.
+    QString m_serviceFolder;
 
     // Administration: closes the pages of a cleared cache; opens an
     // exported scanner log.

@@ -5,7 +5,9 @@
 #include "AboutText.h"
 #include "DeviceUser.h"
 #include "Dialog_Feedback.h"
+#include "Dialog_ServiceSettings.h"
 #include "ProgramVersion.h"
+#include "ServiceLibrary.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -44,4 +46,15 @@ void MainWindow::on_act_about_triggered()
         XMBase_WriteInfo(2, "about: no driver information");
     QMessageBox::about(this, tr("about %1").arg(program),
                        AboutText::build(program, programVersion(), haveDriver ? &info : nullptr));
+}
+
+// The service library reads its settings when it starts; it is started
+// afresh so a new address or consent takes effect at once.
+void MainWindow::on_act_onlineService_triggered()
+{
+    Dialog_ServiceSettings dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_service.reset();
+    m_service = std::make_unique<ServiceLibrary>(m_serviceFolder);
 }

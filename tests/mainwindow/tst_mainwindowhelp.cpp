@@ -1,5 +1,6 @@
 // The help menu of the main window with a stand-in service library and the
 // built-in virtual scanner: feedback, the help manual and the about box.
+#include "ConfigStore.h"
 #include "MainWindow.h"
 #include "ModalDialogAnswerer.h"
 #include "ServiceLibrary.h"
@@ -7,6 +8,7 @@
 #include "XMBase.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDesktopServices>
@@ -103,6 +105,7 @@ private slots:
     void upgradeRemovesADamagedPackage();
     void upgradeStoppedStartsNothing();
     void upgradeProgramMissing();
+    void onlineServiceSettings();
 
 private:
     bool openWindow();
@@ -185,6 +188,7 @@ bool TestMainWindowHelp::openWindow()
     m_window = std::make_unique<MainWindow>(QStringLiteral("english"));
     m_window->m_service = std::make_unique<ServiceLibrary>(UPGRADE_SERVICE_STUB_DIR);
     m_window->m_upgradeProgramFolder = m_upgradeProgram.path();
+    m_window->m_serviceFolder = UPGRADE_SERVICE_STUB_DIR;
     m_window->show();
     return m_window->m_service->isLoaded() &&
            QTest::qWaitFor([this] { return m_window->device() != nullptr; }, 20000);
@@ -360,6 +364,46 @@ void TestMainWindowHelp::upgradeProgramMissing()
     m_window->on_actionact_update_triggered();
     QCOMPARE(answer.seen().last(), QStringLiteral("error: start failed!"));
     QVERIFY(m_window->isVisible());
+}
+
+void TestMainWindowHelp::onlineServiceSettings()
+{
+    removeConfigSection("service");
+    QVERIFY(openWindow());
+    auto* action = m_window->findChild<QAction*>("act_onlineService");
+    QVERIFY(action->isVisible() && action->isEnabled());
+    const auto fill = [](const QString& address) {
+        return Step::custom([address](QWidget* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>("lineEdit_address");
+            if (!edit)
+                return false;
+            // Consent is off until the operator gives it.
+            if (dialog->findChild<QCheckBox*>("cbtn_usageConsent")->isChecked())
+                return false;
+            edit->setText(address);
+            dialog->findChild<QCheckBox*>("cbtn_usageConsent")->setChecked(true);
+            QTimer::singleShot(0, dialog->findChild<QPushButton*>("pbtn_ok"), &QPushButton::click);
+            return true;
+        });
+    };
+    // A bad address is refused and nothing is stored; a good one is stored.
+    ModalDialogAnswerer answers(QVector<Step>{
+        fill("ftp://example.org"), Step(QMessageBox::Ok), Step::custom([](QWidget* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>("lineEdit_address");
+            if (!edit)
+                return false;
+            edit->setText(" https://service.example.org/api ");
+            QTimer::singleShot(0, dialog->findChild<QPushButton*>("pbtn_ok"), &QPushButton::click);
+            return true;
+        })});
+    action->trigger();
+    QCOMPARE(answers.waiting(), 0);
+    QVERIFY(answers.seen().at(1).startsWith("Warning: The service address must be"));
+    QCOMPARE(getConfigString("service", "address", "none"),
+             QStringLiteral("https://service.example.org/api"));
+    QCOMPARE(getConfigBool("service", "usage_consent", false), true);
+    // The library was started again with the new settings.
+    QVERIFY(m_window->m_service->isLoaded());
 }
 
 TALOMA_TEST_MAIN(TestMainWindowHelp)
