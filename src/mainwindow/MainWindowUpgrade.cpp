@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "CachePath.h"
 #include "Dialog_updateProgress.h"
 #include "Dialog_upgrade.h"
 #include "ServiceLibrary.h"
@@ -123,6 +124,17 @@ void MainWindow::on_actionact_update_triggered()
 
 void MainWindow::launchUpgrade(const QString& package)
 {
+    // The window closes without its usual question once the upgrade program
+    // runs, so scanning must be over and unsaved pages confirmed first.
+    if (m_scanning) {
+        QMessageBox::warning(this, tr("Warning"),
+                             tr("Device is Running!\nPlease finish scanning first."),
+                             QMessageBox::Ok);
+        return;
+    }
+    const bool unsaved = m_modified || CachePath::firstCachedItem(itemFiles(), getCachePath()) >= 0;
+    if (unsaved && !confirmClose(true))
+        return;
     char tmp[4096] = {};
     const QString tmpRoot = XMBase_GetTmpPath(tmp, sizeof tmp) == XM_OK
                                 ? QString::fromLocal8Bit(tmp)

@@ -105,6 +105,7 @@ private slots:
     void upgradeRemovesADamagedPackage();
     void upgradeStoppedStartsNothing();
     void upgradeProgramMissing();
+    void upgradeAsksAboutUnsavedPages();
     void onlineServiceSettings();
 
 private:
@@ -364,6 +365,25 @@ void TestMainWindowHelp::upgradeProgramMissing()
     m_window->on_actionact_update_triggered();
     QCOMPARE(answer.seen().last(), QStringLiteral("error: start failed!"));
     QVERIFY(m_window->isVisible());
+}
+
+void TestMainWindowHelp::upgradeAsksAboutUnsavedPages()
+{
+    offerVersion(QCryptographicHash::hash(kPackage, QCryptographicHash::Md5).toHex());
+    QVERIFY(openWindow());
+    QVERIFY(writeFile(package(), kPackage));
+    m_window->m_modified = true;
+    ModalDialogAnswerer answer(QVector<Step>{clickLater("pbtn_upgrade"), Step(QMessageBox::No)});
+    m_window->on_actionact_update_triggered();
+    QCOMPARE(answer.seen().last(),
+             QStringLiteral("Question: There are pictures that have not been saved.\nAre you "
+                            "sure to close?"));
+    QVERIFY(m_window->isVisible());
+    QTest::qWait(200);
+    QVERIFY(launched().isEmpty());
+    // The package stays for the next attempt.
+    QVERIFY(QFile::exists(package()));
+    m_window->m_modified = false;
 }
 
 void TestMainWindowHelp::onlineServiceSettings()
