@@ -51,10 +51,15 @@ public:
     int postUserCloseInfo(const char* app, const char* brand);
     int postUserLoginInfo(const char* app, const char* brand);
     int postUserLogoutInfo(const char* app, const char* brand);
+    // Where reports wait while the library has no service address: 0 with
+    // the folder in buffer; 1 when reports go out or the library cannot say
+    // (the entry point is optional, older libraries lack it).
+    int getOutboxPath(char* buffer, uint32_t size);
 
 private:
     struct Api;
     bool bindAll();
+    void bindOptional();
     void unload();
 
     QString m_folder;

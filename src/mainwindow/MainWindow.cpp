@@ -26,8 +26,6 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
 
     ui->act_passwordChange->setEnabled(false);
     ui->act_clearRoller->setVisible(false);
-    ui->actionact_update->setVisible(false);
-    ui->act_feedback->setVisible(false);
 
     buildToolBar();
     buildCentralAndDock();

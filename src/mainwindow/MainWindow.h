@@ -208,6 +208,14 @@ private slots:
     // The annotation editor (MainWindowImageEdit.cpp).
     void on_act_imageEdit_triggered();
 
+    // Feedback, upgrade, help and about (MainWindowHelp.cpp,
+    // MainWindowUpgrade.cpp).
+    void on_act_feedback_triggered();
+    void on_act_help_triggered();
+    void on_act_about_triggered();
+    void on_actionact_update_triggered();
+    void on_act_onlineService_triggered();
+
 private:
     // Colour adjustment, the adjustment side bar and auto crop: connected in
     // code, not by name.
@@ -228,6 +236,16 @@ private:
 
     friend class TestMainWindow;
     friend class TestMainWindowAdmin;
+    friend class TestMainWindowHelp;
+
+    // The upgrade: starts the upgrade program with a checked package and
+    // closes the window (MainWindowUpgrade.cpp). The folder the program is
+    // taken from; empty means the program's own folder.
+    void launchUpgrade(const QString& package);
+    QString m_upgradeProgramFolder;
+    // Where the service library is loaded from when the online service
+    // settings change; empty means the program's own folder.
+    QString m_serviceFolder;
 
     // Administration: closes the pages of a cleared cache; opens an
     // exported scanner log.

@@ -163,7 +163,8 @@ void TestMainWindow::menusHoldTheirEntries()
         {"menu_user",
          {"act_signIn", "act_passwordChange", "act_signOut", "-", "act_log", "act_device_log",
           "act_driver_log", "-", "act_clrCache", "-", "act_consume", "act_clearRoller"}},
-        {"menu_info", {"act_feedback", "actionact_update", "-", "act_help", "act_about"}},
+        {"menu_info",
+         {"act_feedback", "actionact_update", "act_onlineService", "-", "act_help", "act_about"}},
     };
     for (auto it = menus.cbegin(); it != menus.cend(); ++it) {
         auto* menu = w.findChild<QMenu*>(it.key());
@@ -252,9 +253,11 @@ void TestMainWindow::startStateLeavesOnlyOpeningUsable()
                 usable << a->objectName();
     }
     usable.sort();
-    QStringList expected{"act_open",         "act_insert",  "act_exit",      "act_autoSave",
-                         "act_selectDevice", "act_toolBar", "act_statusBar", "act_thumbnailBar",
-                         "act_colorInfo",    "act_signIn",  "act_help",      "act_about"};
+    QStringList expected{"act_open", "act_insert", "act_exit", "act_autoSave", "act_selectDevice",
+                         "act_toolBar", "act_statusBar", "act_thumbnailBar", "act_colorInfo",
+                         "act_signIn", "act_help", "act_about",
+                         // the help menu's online commands work (or say why not) at once
+                         "act_feedback", "actionact_update", "act_onlineService"};
     expected.sort();
     QCOMPARE(usable, expected);
     QVERIFY(!w.findChild<QMenu*>("menu_multiPages")->menuAction()->isEnabled());
@@ -268,8 +271,6 @@ void TestMainWindow::startStateLeavesOnlyOpeningUsable()
     QVERIFY(!w.findChild<QAction*>("act_colorInfo")->isChecked());
     QVERIFY(!w.findChild<QAction*>("act_consume")->isVisible());
     QVERIFY(!w.findChild<QAction*>("act_clearRoller")->isVisible());
-    QVERIFY(!w.findChild<QAction*>("act_feedback")->isVisible());
-    QVERIFY(!w.findChild<QAction*>("actionact_update")->isVisible());
 }
 
 void TestMainWindow::refreshAppliesPageField()

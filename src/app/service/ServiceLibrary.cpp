@@ -34,6 +34,8 @@ struct ServiceLibrary::Api
     XMVersion_PostEventFunc postUserCloseInfo = nullptr;
     XMVersion_PostEventFunc postUserLoginInfo = nullptr;
     XMVersion_PostEventFunc postUserLogoutInfo = nullptr;
+    // Optional, looked up after the required set.
+    XMVersion_GetOutboxPathFunc getOutboxPath = nullptr;
 };
 
 namespace {
@@ -95,8 +97,10 @@ int ServiceLibrary::load()
         return 1;
     m_dll = dll;
     m_api = new Api;
-    if (bindAll() && m_api->createMgr(&m_mgr) == XM_OK && m_mgr)
+    if (bindAll() && m_api->createMgr(&m_mgr) == XM_OK && m_mgr) {
+        bindOptional();
         return 0;
+    }
     m_mgr = nullptr;
     unload();
     return 1;
@@ -140,6 +144,13 @@ bool ServiceLibrary::bindAll()
         std::memcpy(b.slot, &proc, sizeof proc);
     }
     return true;
+}
+
+void ServiceLibrary::bindOptional()
+{
+    void* proc = nullptr;
+    if (XMBase_GetDllProcAddress(m_dll, "XMVersion_GetOutboxPath", &proc) == XM_OK && proc)
+        std::memcpy(&m_api->getOutboxPath, &proc, sizeof proc);
 }
 
 void ServiceLibrary::unload()
@@ -222,4 +233,12 @@ int ServiceLibrary::postUserLogoutInfo(const char* app, const char* brand)
     if (!isLoaded())
         return 1;
     return m_api->postUserLogoutInfo(m_mgr, app, brand);
+}
+
+int ServiceLibrary::getOutboxPath(char* buffer, uint32_t size)
+{
+    if (!isLoaded() || !m_api->getOutboxPath || !buffer || size == 0)
+        return 1;
+    buffer[0] = '\0';
+    return m_api->getOutboxPath(buffer, size);
 }

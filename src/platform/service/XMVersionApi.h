@@ -65,8 +65,10 @@ typedef int (*XMVersion_PostEventFunc)(XMVersionMgr mgr, const char* app, const 
 typedef XMVersion_GetVersionListFunc XMVersion_GetDriverVersionListFunc;
 // 0 when a service address is configured, 1 when the library works offline.
 typedef int (*XMVersion_GetServerConfigFunc)(XMVersionMgr mgr);
-// The folder (ending with "/") where reports wait while the service cannot be
-// reached or no address is set. Optional: older libraries lack it.
+// The outbox folder (ending with "/") where reports wait while the service
+// cannot be reached or no address is set: 0 with the folder in buffer when
+// the last report of this process was kept there rather than sent, non-zero
+// otherwise. Optional: older libraries lack it.
 typedef int (*XMVersion_GetOutboxPathFunc)(char* buffer, uint32_t size);
 
 #ifdef __cplusplus

@@ -123,9 +123,9 @@ XMVERSION_EXPORT int XMVersion_GetOutboxPath(char* buffer, uint32_t size)
     const std::string folder = ServiceSettings::outboxFolder();
     if (!buffer || size == 0)
         return XM_INVALID_ARG;
-    if (folder.empty() || folder.size() >= size) {
+    if (!XMVersionMgrStruct::lastReportKept() || folder.empty() || folder.size() >= size) {
         buffer[0] = '\0';
-        return folder.empty() ? XM_FAILED : XM_BUFFER_TOO_SMALL;
+        return folder.size() >= size ? XM_BUFFER_TOO_SMALL : XM_FAILED;
     }
     std::memcpy(buffer, folder.c_str(), folder.size() + 1);
     return XM_OK;

@@ -51,7 +51,14 @@ ServiceApi::~ServiceApi()
         XMBase_DestroyDll(m_dll);
 }
 
-QString ServiceApi::outboxPath() const
+QString ServiceApi::outboxPath()
+{
+    char config[1024] = {};
+    XMBase_GetConfigPath(config, sizeof config);
+    return QString::fromUtf8(config) + "outbox/";
+}
+
+QString ServiceApi::keptReportFolder() const
 {
     char buffer[1024] = {};
     if (!getOutboxPath || getOutboxPath(buffer, sizeof buffer) != XM_OK)

@@ -32,7 +32,9 @@ struct ServiceApi
 
     bool isLoaded() const { return m_mgr != nullptr; }
     XMVersionMgr mgr() const { return m_mgr; }
-    QString outboxPath() const;
+    static QString outboxPath();
+    // The outbox folder when the library says the last report waits there.
+    QString keptReportFolder() const;
     // A new manager, as at the program's next start.
     bool restart();
 

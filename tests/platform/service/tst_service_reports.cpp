@@ -72,9 +72,7 @@ void TestServiceReports::noAddressKeepsEverythingHere()
     ServiceApi api;
     QVERIFY(api.isLoaded());
     clearOutbox(api);
-    char config[1024] = {};
-    XMBase_GetConfigPath(config, sizeof config);
-    QCOMPARE(api.outboxPath(), QString::fromUtf8(config) + "outbox/");
+    QVERIFY(api.keptReportFolder().isEmpty()); // nothing kept yet
 
     QTemporaryDir dir;
     const QString dump = dir.filePath("crash.dmp");
@@ -86,6 +84,7 @@ void TestServiceReports::noAddressKeepsEverythingHere()
     QCOMPARE(api.postUserFeedback(api.mgr(), "Scanner", "Taloma", "feedback", kComments.constData(),
                                   "me@example.org"),
              0);
+    QCOMPARE(api.keptReportFolder(), api.outboxPath());
     QCOMPARE(api.postCrashInfo(api.mgr(), "Scanner", "Taloma", "crash",
                                QFile::encodeName(dump).constData(), "0x00000000deadbeef"),
              0);
@@ -155,9 +154,11 @@ void TestServiceReports::outboxSentOldestFirstWhenServiceAnswers()
     QVERIFY(server.writeFile("post.status", "503"));
     QCOMPARE(api.postUserFeedback(api.mgr(), "Scanner", "Taloma", "feedback", "later", ""), 0);
     QCOMPARE(outboxFiles(api.outboxPath()).size(), 1);
+    QCOMPARE(api.keptReportFolder(), api.outboxPath()); // the dialog can say where it waits
     QVERIFY(server.writeFile("post.status", "200"));
     QCOMPARE(api.postUserFeedback(api.mgr(), "Scanner", "Taloma", "feedback", "now", ""), 0);
     QVERIFY(outboxFiles(api.outboxPath()).isEmpty());
+    QVERIFY(api.keptReportFolder().isEmpty()); // sent, so nothing to point at
     const auto after = server.requests();
     QCOMPARE(bodyOf(after.last()).value("comments").toString(), QStringLiteral("later"));
 }

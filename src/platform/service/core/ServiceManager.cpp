@@ -7,7 +7,18 @@
 #include "VersionFeed.h"
 #include "XMBase.h"
 
+#include <atomic>
+
 namespace {
+
+std::atomic<bool> g_lastReportKept{false};
+
+int keepInOutbox(const Outbox& outbox, const std::string& endpoint, const std::string& body)
+{
+    const int result = outbox.put(endpoint, body);
+    g_lastReportKept = result == XM_OK;
+    return result;
+}
 
 HttpLimits limitsOf(const ServiceSettings& s)
 {
@@ -50,20 +61,22 @@ int XMVersionMgrStruct::postReport(const std::string& endpoint, const std::strin
     const ServiceSettings settings = ServiceSettings::read();
     const Outbox outbox(ServiceSettings::outboxFolder());
     if (settings.address.empty())
-        return outbox.put(endpoint, body);
+        return keepInOutbox(outbox, endpoint, body);
     HttpReply reply;
     const int result =
         httpPostJson(settings.address + "/" + endpoint, limitsOf(settings), body, &reply);
     if (isSent(result, reply)) {
+        g_lastReportKept = false;
         sendOutbox(settings);
         return XM_OK;
     }
     if (isRejected(reply)) {
         XMBase_WriteInfo(2, "service rejected %s report: %ld", endpoint.c_str(), reply.status);
+        g_lastReportKept = false;
         return XMVERSION_SERVER;
     }
     XMBase_WriteInfo(2, "service unreachable (%d), %s report kept", result, endpoint.c_str());
-    return outbox.put(endpoint, body);
+    return keepInOutbox(outbox, endpoint, body);
 }
 
 int XMVersionMgrStruct::postUsage(const char* app, const char* brand, const char* event)
@@ -129,4 +142,9 @@ void XMVersionMgrStruct::sendOutbox(const ServiceSettings& settings)
             return; // the service went away again: the rest waits, in order
         std::remove(file.c_str());
     }
+}
+
+bool XMVersionMgrStruct::lastReportKept()
+{
+    return g_lastReportKept;
 }

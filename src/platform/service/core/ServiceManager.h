@@ -30,6 +30,10 @@ struct XMVersionMgrStruct
     int versionList(const char* app, const char* brand, XMVersionInfo** list, uint32_t* count);
     int download(const char* url, const char* path, XMVersionProgressFunc progress, void* param);
 
+    // Whether the last report of this process waits in the outbox rather
+    // than having been sent (so a dialog can say where it is).
+    static bool lastReportKept();
+
 private:
     void sendOutbox(const ServiceSettings& settings);
 
