@@ -1,4 +1,4 @@
-// BMP: our own parser over the mapped bytes. 1, 4, 8, 16, 24 and 32 bits,
+// BMP: our own parser over the file's bytes. 1, 4, 8, 16, 24 and 32 bits,
 // uncompressed, RLE4/RLE8 and bit fields, bottom-up and top-down. Every
 // offset is checked against the file size before it is read.
 #include "ImageDecoder.h"

@@ -20,7 +20,7 @@ namespace imgfmt {
 
 class MappedFile;
 
-// The bytes a decoder reads. `owner` keeps a mapped file alive as long as
+// The bytes a decoder reads. `owner` keeps a file's bytes alive as long as
 // any decoder looks at it; it is empty for memory the caller owns.
 struct Input
 {
@@ -81,7 +81,7 @@ int makePdfDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder);
 int makeOfdDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder);
 int makeGifDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder);
 
-// Maps a file by its UTF-8 name; `input` then owns the mapping.
+// Reads a file by its UTF-8 name; `input` then owns the bytes.
 int mapFileInput(const char* path, Input& input);
 
 // Builds a Concrete decoder over `input` and hands it out only when its first

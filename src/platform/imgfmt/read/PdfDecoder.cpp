@@ -1,4 +1,4 @@
-// PDF through poppler-qt5 over the mapped bytes.
+// PDF through poppler-qt5 over the file's bytes.
 #include "PdfDecoder.h"
 
 #include "ImgFmtCommon.h"
