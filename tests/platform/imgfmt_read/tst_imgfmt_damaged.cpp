@@ -1,6 +1,7 @@
 // Files that change while they are read, and damaged files: the readers give
 // a clean result code, never a signal, and never pass a damaged page off as a
 // good one. Fixtures are made here from good files the test writes.
+#include "PdfImageBounds.h"
 #include "ReadTestSupport.h"
 #include "TestMain.h"
 #include "XMImgFmt.h"
@@ -24,6 +25,56 @@ QByteArray bigPpm(int width, int height)
     for (int i = 0; i < pixels.size(); ++i)
         pixels[i] = char(i * 7);
     return bytes + pixels;
+}
+
+// A one-page PDF (US Letter) whose page draws one grey image that claims
+// width x height pixels but holds only a few rows of data. `how`: "xobject"
+// (an image XObject of the page), "form" (inside a form XObject), "inline"
+// (an inline image in the content stream).
+QByteArray imagePdf(uint32_t width, uint32_t height, const QByteArray& how)
+{
+    const QByteArray dims = QByteArray::number(width) + " /Height " + QByteArray::number(height);
+    const QByteArray data = qCompress(QByteArray(int(width) * 8, '\x80')).mid(4);
+    auto stream = [](const QByteArray& dict, const QByteArray& body) {
+        return "<< " + dict + " /Length " + QByteArray::number(body.size()) + " >>\nstream\n" +
+               body + "\nendstream";
+    };
+    const QByteArray image = stream("/Type /XObject /Subtype /Image /Width " + dims +
+                                        " /ColorSpace /DeviceGray /BitsPerComponent 8"
+                                        " /Filter /FlateDecode",
+                                    data);
+    QList<QByteArray> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                 "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"};
+    const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
+                            " /Resources << /XObject << /X0 5 0 R >> >> >>";
+    if (how == "inline") {
+        const QByteArray body = "q 612 0 0 792 0 0 cm BI /W " + QByteArray::number(width) + " /H " +
+                                QByteArray::number(height) + " /CS /G /BPC 8 ID " +
+                                QByteArray(int(width) * 8, '\x80') + " EI Q";
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>"
+                << stream("", body);
+    } else if (how == "form") {
+        objects << page << stream("", "q 612 0 0 792 0 0 cm /X0 Do Q")
+                << stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1]"
+                          " /Resources << /XObject << /Im 6 0 R >> >>",
+                          "/Im Do")
+                << image;
+    } else {
+        objects << page << stream("", "q 612 0 0 792 0 0 cm /X0 Do Q") << image;
+    }
+    QByteArray pdf = "%PDF-1.5\n%\xe2\xe3\xcf\xd3\n";
+    QList<int> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const int xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (int offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
 }
 
 } // namespace
@@ -71,6 +122,73 @@ private slots:
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("signal %1").arg(WTERMSIG(status))));
         QCOMPARE(WEXITSTATUS(status), int(XM_FILE_DATA_ERROR));
+    }
+
+    // An image claiming an absurd size is refused before Poppler spends
+    // minutes decoding it; the same page with a sane image renders.
+    void pdfImageSize_data()
+    {
+        QTest::addColumn<QByteArray>("how");
+        QTest::addColumn<uint32_t>("height");
+        QTest::addColumn<int>("expected");
+        for (const char* how : {"xobject", "form", "inline"}) {
+            QTest::addRow("%s sane", how) << QByteArray(how) << 100u << int(XM_OK);
+            QTest::addRow("%s height 2^31-1", how)
+                << QByteArray(how) << 2147483647u << int(XM_FILE_DATA_ERROR);
+        }
+    }
+
+    void pdfImageSize()
+    {
+        QFETCH(QByteArray, how);
+        QFETCH(uint32_t, height);
+        QFETCH(int, expected);
+        const QString file = m_dir.filePath(
+            QStringLiteral("image-%1-%2.pdf").arg(QString::fromLatin1(how)).arg(height));
+        QVERIFY(writeFile(file, imagePdf(100, height, how)));
+        const QByteArray path = file.toUtf8();
+        for (uint32_t mode : {XM_LOAD_THUMBNAIL, XM_LOAD_FULL}) {
+            XMImage image = nullptr;
+            QCOMPARE(XMImgFmt_LoadImage(path.constData(), 0, nullptr, mode, 1, &image), expected);
+            QCOMPARE(image != nullptr, expected == XM_OK);
+            XMBase_DestroyImage(image);
+        }
+        XMPdfReader reader = nullptr;
+        QCOMPARE(XMImgFmt_OpenPdfReader(path.constData(), &reader), int(XM_OK));
+        XMImage image = nullptr;
+        QCOMPARE(XMImgFmt_LoadImageFromPdfReader(reader, 0, 0.5f, 0.5f, 0, 1, &image), expected);
+        XMBase_DestroyImage(image);
+        XMImgFmt_ClosePdfReader(reader);
+    }
+
+    // The rule alone, at its edges.
+    void pdfImageBound_data()
+    {
+        QTest::addColumn<qulonglong>("width");
+        QTest::addColumn<qulonglong>("height");
+        QTest::addColumn<double>("pageWidth");
+        QTest::addColumn<double>("pageHeight");
+        QTest::addColumn<bool>("plausible");
+        QTest::newRow("A4 at 600 dpi") << 4961ull << 7016ull << 595.0 << 842.0 << true;
+        QTest::newRow("2^28 on a tiny page") << 16384ull << 16384ull << 10.0 << 10.0 << true;
+        QTest::newRow("A0 at 600 dpi") << 19866ull << 28087ull << 2384.0 << 3370.0 << true;
+        QTest::newRow("A0 picture on a 1-inch page")
+            << 19866ull << 28087ull << 72.0 << 72.0 << false;
+        QTest::newRow("beyond the page limit")
+            << 40000ull << 40000ull << 14400.0 << 14400.0 << false;
+        QTest::newRow("one column of 2^31-1")
+            << 1ull << 2147483647ull << 14400.0 << 14400.0 << false;
+        QTest::newRow("side of 2^40") << 1ull << (1ull << 40) << 612.0 << 792.0 << false;
+    }
+
+    void pdfImageBound()
+    {
+        QFETCH(qulonglong, width);
+        QFETCH(qulonglong, height);
+        QFETCH(double, pageWidth);
+        QFETCH(double, pageHeight);
+        QFETCH(bool, plausible);
+        QCOMPARE(imgfmt::pdfImagePlausible(width, height, pageWidth, pageHeight), plausible);
     }
 };
 
