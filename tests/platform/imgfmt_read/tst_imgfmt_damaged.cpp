@@ -77,6 +77,35 @@ QByteArray imagePdf(uint32_t width, uint32_t height, const QByteArray& how)
     return pdf;
 }
 
+// A GIF of a w x h logical screen with one fw x fh frame at the origin (a
+// two-entry global map, a tiny LZW stream).
+QByteArray gifScreen(uint16_t w, uint16_t h, uint16_t fw, uint16_t fh)
+{
+    return "GIF89a" + le16(w) + le16(h) + QByteArray("\xF0\x00\x00", 3) + QByteArray(6, '\0') +
+           QByteArray("\x2C", 1) + le16(0) + le16(0) + le16(fw) + le16(fh) + QByteArray(1, 0) +
+           QByteArray("\x02\x02\x4C\x01\x00", 5) + ";";
+}
+
+// A little-endian TIFF of `pages` one-pixel grey pages, directories chained
+// one after the other, each followed by its one byte of pixels.
+QByteArray onePixelPages(int pages)
+{
+    QByteArray t = "II" + le16(42) + le32(8);
+    constexpr int kIfdBytes = 2 + 9 * 12 + 4;
+    for (int i = 0; i < pages; ++i) {
+        const uint32_t strip = uint32_t(t.size() + kIfdBytes);
+        const uint32_t next = i + 1 < pages ? strip + 4 : 0;
+        const uint32_t entries[9][4] = {{256, 4, 1, 1}, {257, 4, 1, 1}, {258, 3, 1, 8},
+                                        {259, 3, 1, 1}, {262, 3, 1, 1}, {273, 4, 1, strip},
+                                        {277, 3, 1, 1}, {278, 4, 1, 1}, {279, 4, 1, 1}};
+        t += le16(9);
+        for (const auto& e : entries)
+            t += le16(uint16_t(e[0])) + le16(uint16_t(e[1])) + le32(e[2]) + le32(e[3]);
+        t += le32(next) + QByteArray("\x80\0\0\0", 4);
+    }
+    return t;
+}
+
 } // namespace
 
 class TestImgFmtDamaged : public QObject
@@ -159,6 +188,66 @@ private slots:
         QCOMPARE(XMImgFmt_LoadImageFromPdfReader(reader, 0, 0.5f, 0.5f, 0, 1, &image), expected);
         XMBase_DestroyImage(image);
         XMImgFmt_ClosePdfReader(reader);
+    }
+
+    // The canvas is as large as the logical screen: a screen that the frames
+    // barely cover is refused before it is allocated.
+    void gifScreenSize_data()
+    {
+        QTest::addColumn<QByteArray>("gif");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("30000 square screen, 1 pixel frame")
+            << gifScreen(30000, 30000, 1, 1) << int(XM_FILE_DATA_ERROR);
+        QTest::newRow("65535 x 4096 screen, 4096 square frame")
+            << gifScreen(65535, 4096, 4096, 4096) << int(XM_FILE_DATA_ERROR);
+        QTest::newRow("small screen, small frame") << gifScreen(100, 100, 10, 10) << int(XM_OK);
+        QTest::newRow("6000 square screen, covered")
+            << gifScreen(6000, 6000, 6000, 6000) << int(XM_OK);
+    }
+
+    void gifScreenSize()
+    {
+        QFETCH(QByteArray, gif);
+        QFETCH(int, expected);
+        const QString file = m_dir.filePath("screen.gif");
+        QVERIFY(writeFile(file, gif));
+        XMImgReader reader = nullptr;
+        QCOMPARE(XMImgFmt_OpenImageReader(file.toUtf8().constData(), 0, &reader), expected);
+        XMImgFmt_CloseImageReader(reader);
+    }
+
+    // Every page of a long chain is listed (each directory found by its
+    // offset, not by walking from the first); a chain beyond the page limit
+    // is refused, not cut short.
+    void tiffPageCount_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("3") << 3 << int(XM_OK);
+        QTest::newRow("5000") << 5000 << int(XM_OK);
+        QTest::newRow("65536") << 65536 << int(XM_FILE_DATA_ERROR);
+    }
+
+    void tiffPageCount()
+    {
+        QFETCH(int, pages);
+        QFETCH(int, expected);
+        const QString file = m_dir.filePath("pages.tif");
+        QVERIFY(writeFile(file, onePixelPages(pages)));
+        XMImgReader reader = nullptr;
+        QCOMPARE(XMImgFmt_OpenImageReader(file.toUtf8().constData(), 0, &reader), int(XM_OK));
+        uint32_t count = 0;
+        QCOMPARE(XMImgFmt_GetImagePageCount(reader, &count), expected);
+        if (expected == XM_OK) {
+            QCOMPARE(count, uint32_t(pages));
+            for (uint32_t page : {count - 1, 0u, count / 2}) {
+                XMImgFmtPageInfo info{};
+                QCOMPARE(XMImgFmt_LoadImageFromReader(reader, page, &info, 0, 0, nullptr),
+                         int(XM_OK));
+                QCOMPARE(info.width, 1u);
+            }
+        }
+        XMImgFmt_CloseImageReader(reader);
     }
 
     // The rule alone, at its edges.

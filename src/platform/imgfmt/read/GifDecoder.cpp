@@ -15,6 +15,14 @@ namespace imgfmt {
 namespace {
 
 constexpr uint32_t kMaxFrames = 10000;
+// The canvas is allocated at the logical screen's size whatever the frames
+// paint, so a few bytes of header could ask for gigabytes: a screen larger
+// than kScreenPixelsAlways must be mostly covered by its frames (at least
+// 1/kScreenCoverage of it), and none may exceed kMaxScreenPixels (1 GiB of
+// canvas).
+constexpr uint64_t kScreenPixelsAlways = uint64_t(4096) * 4096;
+constexpr uint64_t kScreenCoverage = 4;
+constexpr uint64_t kMaxScreenPixels = uint64_t(1) << 28;
 
 struct Frame
 {
@@ -145,6 +153,8 @@ public:
             return XM_FILE_DATA_ERROR;
         if (!pixelsAcceptable(m_width, m_height))
             return XM_OUT_OF_MEMORY;
+        if (!screenPlausible())
+            return XM_FILE_DATA_ERROR;
         m_type = mayShowThrough() ? XM_IMAGE_RGBA : XM_IMAGE_RGB;
         return XM_OK;
     }
@@ -187,6 +197,23 @@ private:
         if (!gif)
             return error == D_GIF_ERR_NOT_ENOUGH_MEM ? XM_OUT_OF_MEMORY : XM_FILE_DATA_ERROR;
         return XM_OK;
+    }
+
+    bool screenPlausible() const
+    {
+        const uint64_t screen = uint64_t(m_width) * m_height;
+        if (screen <= kScreenPixelsAlways)
+            return true;
+        if (screen > kMaxScreenPixels)
+            return false;
+        Rect painted = clip(m_frames.front());
+        for (const Frame& f : m_frames) {
+            const Rect r = clip(f);
+            painted = {std::min(painted.x0, r.x0), std::min(painted.y0, r.y0),
+                       std::max(painted.x1, r.x1), std::max(painted.y1, r.y1)};
+        }
+        const uint64_t covered = uint64_t(painted.x1 - painted.x0) * (painted.y1 - painted.y0);
+        return covered * kScreenCoverage >= screen;
     }
 
     // Pixels of the screen no frame paints stay transparent: when the first
