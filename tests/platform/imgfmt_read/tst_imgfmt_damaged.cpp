@@ -6,6 +6,8 @@
 #include "TestMain.h"
 #include "XMImgFmt.h"
 
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -114,8 +116,130 @@ class TestImgFmtDamaged : public QObject
 
     QTemporaryDir m_dir;
 
+    // A good file of the kind and its damaged copy (made from the good one).
+    // Pages: how many the good one holds.
+    bool makeFixture(const QString& kind, QString& good, QString& damaged, int& pages)
+    {
+        good = m_dir.filePath("good-" + kind);
+        damaged = m_dir.filePath("damaged-" + kind);
+        const QString card = m_dir.filePath("card.png");
+        const QString card2 = m_dir.filePath("card2.png");
+        if (!testCard(160, 120).save(card) || !testCard(120, 160).save(card2))
+            return false;
+        QByteArray bytes;
+        pages = 1;
+        if (kind == "corrupt.jpg") {
+            if (!testCard(400, 300).save(good, "JPEG", 90))
+                return false;
+            bytes = readFile(good);
+            // Scrambles a stretch in the middle of the compressed data, with
+            // no 0xFF so that no marker appears.
+            const int sos = bytes.indexOf("\xFF\xDA");
+            const int from = sos + (bytes.size() - sos) / 2;
+            for (int i = 0; i < 48; ++i)
+                bytes[from + i] = char((i * 37 + 11) % 251);
+        } else if (kind == "offset.bmp") {
+            if (!run("convert", {card, "-colors", "16", "-type", "Palette", "-compress", "RLE",
+                                 "BMP3:" + good}))
+                return false;
+            bytes = readFile(good);
+            // The pixel offset points at the palette instead of the pixels.
+            const QByteArray offset = le32(54);
+            bytes.replace(10, 4, offset);
+        } else if (kind == "cut.tif" || kind == "cut.gif") {
+            pages = 3;
+            if (!run("convert", {card, card2, card, good}))
+                return false;
+            bytes = readFile(good);
+            // The last page's data and what follows it are gone.
+            bytes.truncate(bytes.size() * 3 / 4);
+        } else {
+            return false;
+        }
+        return writeFile(damaged, bytes);
+    }
+
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    // A damaged file is never read as good: callers that did not ask for
+    // damaged parts get a data error and nothing, the command-line tool
+    // fails, and a caller that can show the damage gets the damage code with
+    // what could be decoded. The good file it was made from reads as good.
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"corrupt.jpg", "offset.bmp", "cut.tif", "cut.gif"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+
+    void damagedFiles()
+    {
+        QFETCH(QString, kind);
+        QString good, damaged;
+        int pages = 0;
+        QVERIFY(makeFixture(kind, good, damaged, pages));
+
+        auto pageCount = [](const QString& file, uint32_t flags, uint32_t& count) {
+            XMImgReader reader = nullptr;
+            int rc = XMImgFmt_OpenImageReader(file.toUtf8().constData(), flags, &reader);
+            if (rc == XM_OK)
+                rc = XMImgFmt_GetImagePageCount(reader, &count);
+            XMImgFmt_CloseImageReader(reader);
+            return rc;
+        };
+        auto loadAll = [](const QString& file, uint32_t flags) {
+            XMImgReader reader = nullptr;
+            int rc = XMImgFmt_OpenImageReader(file.toUtf8().constData(), flags, &reader);
+            uint32_t count = 0;
+            if (rc == XM_OK)
+                rc = XMImgFmt_GetImagePageCount(reader, &count);
+            for (uint32_t page = 0; rc == XM_OK && page < count; ++page) {
+                XMImage image = nullptr;
+                rc = XMImgFmt_LoadImageFromReader(reader, page, nullptr, 0, 1, &image);
+                XMBase_DestroyImage(image);
+            }
+            XMImgFmt_CloseImageReader(reader);
+            return rc;
+        };
+
+        uint32_t count = 0;
+        QCOMPARE(pageCount(good, 0, count), int(XM_OK));
+        QCOMPARE(count, uint32_t(pages));
+        QCOMPARE(loadAll(good, 0), int(XM_OK));
+
+        QCOMPARE(loadAll(damaged, 0), int(XM_FILE_DATA_ERROR));
+        QCOMPARE(loadAll(damaged, XM_LOAD_ACCEPT_DAMAGED), int(XM_FILE_DAMAGED));
+        if (pages > 1) {
+            QCOMPARE(pageCount(damaged, 0, count), int(XM_FILE_DATA_ERROR));
+            QCOMPARE(count, 0u);
+            QCOMPARE(pageCount(damaged, XM_LOAD_ACCEPT_DAMAGED, count), int(XM_FILE_DAMAGED));
+            QVERIFY(count >= 1 && count < uint32_t(pages));
+        } else {
+            XMImage image = nullptr;
+            const QByteArray path = damaged.toUtf8();
+            for (uint32_t mode : {XM_LOAD_FULL, XM_LOAD_THUMBNAIL}) {
+                QCOMPARE(XMImgFmt_LoadImage(path.constData(), 0, nullptr, mode, 1, &image),
+                         int(XM_FILE_DATA_ERROR));
+                QVERIFY(!image);
+                QCOMPARE(XMImgFmt_LoadImage(path.constData(), XM_LOAD_ACCEPT_DAMAGED, nullptr, mode,
+                                            1, &image),
+                         int(XM_FILE_DAMAGED));
+                QVERIFY(image);
+                XMBase_DestroyImage(image);
+                image = nullptr;
+            }
+        }
+
+        const QString tool = qEnvironmentVariable("TALOMA_BIN_DIR") + "/taloma-img";
+        if (QFile::exists(tool)) {
+            QVERIFY(run(tool, {"convert", good, m_dir.filePath("out.tif")}));
+            QVERIFY(!run(tool, {"convert", damaged, m_dir.filePath("out.tif")}));
+            // info reads headers only; it sees a broken page chain.
+            if (pages > 1)
+                QVERIFY(!run(tool, {"info", damaged}));
+        }
+    }
 
     // The file is cut short after the reader opened it and before it read the
     // pixels (another program rewriting it in place). The reader stops at the

@@ -135,7 +135,7 @@ public:
         m_width = uint32_t(gif->SWidth);
         m_height = uint32_t(gif->SHeight);
         Frame f;
-        int more;
+        int more = 0;
         while (m_frames.size() < kMaxFrames && (more = nextFrame(gif.get(), f)) == 1) {
             if (m_frames.empty() && (m_width == 0 || m_height == 0)) {
                 m_width = f.left + f.width;
@@ -143,12 +143,17 @@ public:
             }
             // Frames far larger than the screen only cost decoding time.
             if (uint64_t(f.width) * f.height >
-                4 * uint64_t(std::max(m_width, 1u)) * std::max(m_height, 1u))
+                    4 * uint64_t(std::max(m_width, 1u)) * std::max(m_height, 1u) ||
+                !skipPixels(gif.get())) {
+                more = -1;
                 break;
-            if (!skipPixels(gif.get()))
-                break;
+            }
             m_frames.push_back(f);
         }
+        // Frames cut off or garbled: the ones before stay readable, but the
+        // file says it is damaged rather than show fewer pages in silence.
+        if (more == -1)
+            m_countResult = XM_FILE_DAMAGED;
         if (m_frames.empty())
             return XM_FILE_DATA_ERROR;
         if (!pixelsAcceptable(m_width, m_height))
@@ -163,19 +168,19 @@ public:
     int pageCount(uint32_t& count) override
     {
         count = uint32_t(m_frames.size());
-        return XM_OK;
+        return m_countResult;
     }
     int pageInfo(uint32_t page, XMImgFmtPageInfo& info) override
     {
         if (page >= m_frames.size())
-            return XM_INVALID_ARG;
+            return pastTheEnd();
         info = {m_width, m_height, m_type, 0, 0, XM_FMT_GIF};
         return XM_OK;
     }
     int loadPage(uint32_t page, xm::ImagePtr& image) override
     {
         if (page >= m_frames.size())
-            return XM_INVALID_ARG;
+            return pastTheEnd();
         int rc = XM_OK;
         if (!m_gif || m_next > page + 1 || m_next == 0)
             rc = restart();
@@ -189,6 +194,12 @@ public:
     }
 
 private:
+    // A page after the damage may have been there: no mere wrong number.
+    int pastTheEnd() const
+    {
+        return m_countResult == XM_FILE_DAMAGED ? XM_FILE_DATA_ERROR : XM_INVALID_ARG;
+    }
+
     int openStream(GifPtr& gif)
     {
         m_stream = Stream{m_input.data, m_input.size, 0};
@@ -360,6 +371,7 @@ private:
     Input m_input;
     Stream m_stream{};
     std::vector<Frame> m_frames;
+    int m_countResult = XM_OK;
     uint32_t m_width = 0, m_height = 0, m_type = XM_IMAGE_RGB;
     // The composing state, kept between pages.
     GifPtr m_gif;

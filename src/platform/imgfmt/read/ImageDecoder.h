@@ -4,7 +4,10 @@
 // A decoder is created by createDecoder (a file, sniffed by content) or
 // createDecoderFromMemory (bytes the caller keeps alive: fuzzers, images
 // embedded in other files). It is used from one thread at a time. Every call
-// returns an XMResult code; failures leave the output empty.
+// returns an XMResult code; failures leave the output empty, except
+// XM_FILE_DAMAGED: the output holds what could be read before the damage
+// (the public calls turn it into a data error unless the caller accepts
+// damaged parts).
 #ifndef TALOMA_IMAGEDECODER_H
 #define TALOMA_IMAGEDECODER_H
 

@@ -65,9 +65,9 @@ public:
     {
         scanDirectories();
         count = uint32_t(m_pages.size());
-        if (m_scanResult != XM_OK)
-            return m_scanResult;
-        return count ? XM_OK : XM_FILE_DATA_ERROR;
+        if (m_scanResult == XM_FILE_DATA_ERROR || count == 0)
+            return XM_FILE_DATA_ERROR;
+        return m_scanResult; // or XM_FILE_DAMAGED with the pages before the damage
     }
 
     int pageInfo(uint32_t page, XMImgFmtPageInfo& info) override
@@ -147,10 +147,13 @@ private:
     {
         if (page >= m_pages.size())
             scanDirectories();
-        if (m_scanResult != XM_OK)
+        if (m_scanResult == XM_FILE_DATA_ERROR)
             return m_scanResult;
+        // Past the pages found before a damaged directory: the page may have
+        // been there, so it is no mere wrong number.
         if (page >= m_pages.size())
-            return m_pages.empty() ? XM_FILE_DATA_ERROR : XM_INVALID_ARG;
+            return m_pages.empty() || m_scanResult == XM_FILE_DAMAGED ? XM_FILE_DATA_ERROR
+                                                                      : XM_INVALID_ARG;
         m_handle.clearFailure();
         if (!TIFFSetSubDirectory(m_handle.tif(), m_pages[page].offset))
             return XM_FILE_DATA_ERROR;
@@ -194,6 +197,10 @@ private:
                 noteSubIfds(m_pages.back());
             }
         } while (TIFFReadDirectory(tif));
+        // The chain ends with a next offset of 0; anything else that stops it
+        // (an offset past the end, a directory cut short) is damage.
+        if (m_handle.failed())
+            m_scanResult = XM_FILE_DAMAGED;
     }
 
     // For page 0 without a full walk: its SubIFDs and the directory after it.
@@ -257,7 +264,8 @@ private:
     TiffHandle m_handle;
     std::vector<Page> m_pages;
     bool m_scanned = false;
-    int m_scanResult = XM_OK; // 11 when the chain is longer than kMaxDirectories
+    // 11 when the chain is longer than kMaxDirectories, 12 when it is broken.
+    int m_scanResult = XM_OK;
 };
 
 } // namespace
