@@ -18,6 +18,9 @@ QString resultCodeText(int code)
         return QCoreApplication::translate("ResultText", "Failed to load dynamic library");
     case XM_FILE_DATA_ERROR:
         return QCoreApplication::translate("ResultText", "File data error");
+    case XM_FILE_DAMAGED:
+        return QCoreApplication::translate("ResultText",
+                                           "The file is damaged; only part of it could be read");
     case XM_IMGFMT_ERROR:
         return QCoreApplication::translate("ResultText", "Image format processing error");
     case XM_IMGPROC_FAILED:

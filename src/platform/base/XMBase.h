@@ -39,6 +39,9 @@ enum XMResult
     XM_FILE_NOT_EXIST = 9,
     XM_LOAD_DLL_FAILED = 10,
     XM_FILE_DATA_ERROR = 11,
+    // Damaged data of which a part could still be read (image readers, only
+    // for callers that ask for such parts).
+    XM_FILE_DAMAGED = 12,
     XM_IMGFMT_ERROR = 8193,
     XM_IMGPROC_FAILED = 12289,
     XM_OCR_INIT_FAILED = 12290,

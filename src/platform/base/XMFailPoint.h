@@ -10,6 +10,8 @@
  *   output-partly-written   the first bytes of a file being written are out
  *   output-before-commit    all bytes written, not yet synced or renamed
  *   output-before-rename    synced and named ".NAME.XXXXXX.tmp", not renamed
+ * Step of its readers:
+ *   input-opened            a file to read is open and sized, not yet read
  */
 #ifndef TALOMA_XMFAILPOINT_H
 #define TALOMA_XMFAILPOINT_H

@@ -86,6 +86,15 @@ typedef struct XMGifCanvas
 #define XM_LOAD_FULL 0u
 #define XM_LOAD_THUMBNAIL 4u
 
+// Damaged files (corrupt compressed data, a page chain cut short, pixel data
+// that does not fit the header) give XM_FILE_DATA_ERROR and nothing, so no
+// caller passes a damaged page off as a good one. A caller that can show
+// the damage (a viewer's status bar) passes XM_LOAD_ACCEPT_DAMAGED in the
+// flags of XMImgFmt_LoadImage or XMImgFmt_OpenImageReader: it then gets
+// XM_FILE_DAMAGED together with what could be decoded (the image, which it
+// destroys as any other, or the pages found before the damage).
+#define XM_LOAD_ACCEPT_DAMAGED 1u
+
 typedef struct XMImgReaderStruct* XMImgReader;
 typedef struct XMPdfReaderStruct* XMPdfReader;
 typedef struct XMTiffReaderStruct* XMTiffReader;

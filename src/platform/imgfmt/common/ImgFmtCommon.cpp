@@ -2,6 +2,7 @@
 #include "ImgFmtCommon.h"
 
 #include "XMErrno.h"
+#include "XMFailPoint.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -229,15 +229,15 @@ MappedFile::~MappedFile()
 
 void MappedFile::release()
 {
-    if (m_mapped)
-        ::munmap(m_data, m_size);
-    else
-        std::free(m_data);
+    std::free(m_data);
     m_data = nullptr;
     m_size = 0;
-    m_mapped = false;
 }
 
+// Read into memory, never mapped: a mapped file that another program cuts
+// short (rewriting it in place) kills the reader with SIGBUS on the first
+// page past the new end. Read bytes that fall short of the size fstat gave
+// are a file changed under us, reported as damaged data.
 int MappedFile::open(const char* utf8Path)
 {
     release();
@@ -252,31 +252,27 @@ int MappedFile::open(const char* utf8Path)
         return XM_FILE_DATA_ERROR;
     }
     const size_t size = size_t(st.st_size);
-    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (map != MAP_FAILED) {
-        ::close(fd);
-        m_data = static_cast<unsigned char*>(map);
-        m_size = size;
-        m_mapped = true;
-        return XM_OK;
-    }
-    // Some file systems cannot map; read the file instead.
     auto* buffer = static_cast<unsigned char*>(std::malloc(size));
     if (!buffer) {
         ::close(fd);
         return XM_OUT_OF_MEMORY;
     }
+    XMBase_FailPoint("input-opened");
     size_t done = 0;
+    int readError = 0;
     while (done < size) {
         const ssize_t n = ::read(fd, buffer + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0)
+            readError = errno;
         if (n <= 0)
             break;
         done += size_t(n);
     }
-    rc = done == size ? XM_OK : XM_FILE_DATA_ERROR;
     ::close(fd);
+    if (done != size)
+        rc = readError != 0 ? resultFromErrno(readError) : XM_FILE_DATA_ERROR;
     if (rc != XM_OK) {
         std::free(buffer);
         return rc;

@@ -8,9 +8,10 @@
 //                      bytes show (kSniffBytes are enough), by magic numbers;
 //                      zip packages report XM_FMT_OFD only as a candidate (the
 //                      OFD reader checks for OFD.xml).
-//   File input         imgfmt::MappedFile maps a file read-only by its UTF-8
-//                      name and turns errno into result codes (9 missing,
-//                      4 no access, 11 empty / not a regular file, 2 memory).
+//   File input         imgfmt::MappedFile reads a whole file into memory by
+//                      its UTF-8 name and turns errno into result codes (9
+//                      missing, 4 no access, 11 empty / not a regular file /
+//                      shortened while read, 2 memory).
 //   Caps               kMaxZipEntryBytes, kMaxXmlBytes, pixelsAcceptable().
 //
 // Embedded thumbnails the readers use for XM_LOAD_THUMBNAIL when present (a
@@ -71,9 +72,8 @@ void limitPixelsPerPage(uint64_t maxPixels);
 // Result code for an errno value from opening or reading a file.
 int resultFromErrno(int error);
 
-// A read-only view of a whole file (mapped; read into memory for files that
-// cannot be mapped). Files are written beside and renamed over by this
-// layer, so a mapped file is never truncated under a reader.
+// A whole file's bytes, read into memory (not mapped: other programs may
+// rewrite a file in place while we read it, and a mapping then faults).
 class MappedFile
 {
 public:
@@ -82,7 +82,8 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
-    // 0 on success; 9, 4, 11 (empty or not a regular file), 2.
+    // 0 on success; 9, 4, 11 (empty, not a regular file, or shorter than
+    // when opened), 2.
     int open(const char* utf8Path);
     const unsigned char* data() const { return m_data; }
     size_t size() const { return m_size; }
@@ -91,7 +92,6 @@ private:
     void release();
     unsigned char* m_data = nullptr;
     size_t m_size = 0;
-    bool m_mapped = false;
 };
 
 // Checks only that a file can be opened for reading: 0, 9, 4 or 11.

@@ -1,10 +1,11 @@
-// BMP: our own parser over the mapped bytes. 1, 4, 8, 16, 24 and 32 bits,
+// BMP: our own parser over the file's bytes. 1, 4, 8, 16, 24 and 32 bits,
 // uncompressed, RLE4/RLE8 and bit fields, bottom-up and top-down. Every
 // offset is checked against the file size before it is read.
 #include "ImageDecoder.h"
 #include "ImgFmtCommon.h"
 #include "RowSink.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -209,14 +210,21 @@ int parseHeader(const unsigned char* d, size_t n, BmpHeader& h)
 }
 
 // RLE4 / RLE8 into one index per pixel, top row first. Pixels the stream
-// skips keep index 0.
+// skips keep index 0. A run past the end of its row (beyond the padding to
+// 32 bits some encoders fill), a jump out of the picture or an index past
+// the palette is no stream an encoder writes (a pixel offset that points at
+// the wrong bytes reads like that): the picture is decoded as far as it goes
+// and reported damaged.
 int decodeRle(const unsigned char* d, size_t n, const BmpHeader& h, std::vector<unsigned char>& out)
 {
     out.assign(size_t(h.width) * h.height, 0);
     size_t pos = h.dataOffset;
     uint32_t x = 0, y = 0; // y counts file rows (bottom first unless topDown)
     const bool four = h.compression == kRle4;
+    bool corrupt = false;
+    const uint32_t padded = four ? (h.width + 7) & ~7u : (h.width + 3) & ~3u;
     auto put = [&](unsigned char index) {
+        corrupt |= index >= h.paletteSize;
         if (x < h.width && y < h.height) {
             const uint32_t row = h.topDown ? y : h.height - 1 - y;
             out[size_t(row) * h.width + x] = index;
@@ -227,6 +235,7 @@ int decodeRle(const unsigned char* d, size_t n, const BmpHeader& h, std::vector<
         const unsigned count = d[pos], value = d[pos + 1];
         pos += 2;
         if (count) {
+            corrupt |= count > padded - std::min(x, padded);
             for (unsigned i = 0; i < count && x < h.width; ++i)
                 put(four ? (i & 1 ? value & 0x0F : value >> 4) : value);
             continue;
@@ -235,23 +244,27 @@ int decodeRle(const unsigned char* d, size_t n, const BmpHeader& h, std::vector<
             x = 0;
             ++y;
         } else if (value == 1) { // end of bitmap
-            return XM_OK;
+            return corrupt ? XM_FILE_DAMAGED : XM_OK;
         } else if (value == 2) { // delta
             if (pos + 2 > n)
                 return XM_FILE_DATA_ERROR;
             x += d[pos];
             y += d[pos + 1];
             pos += 2;
+            corrupt |= x > h.width || y > h.height;
         } else { // absolute run, padded to 16 bits
             const size_t bytes = four ? (value + 1) / 2 : value;
             if (pos + bytes > n)
                 return XM_FILE_DATA_ERROR;
+            corrupt |= value > padded - std::min(x, padded);
             for (unsigned i = 0; i < value; ++i)
                 put(four ? (i & 1 ? d[pos + i / 2] & 0x0F : d[pos + i / 2] >> 4) : d[pos + i]);
             pos += (bytes + 1) & ~size_t(1);
         }
     }
-    return y >= h.height ? XM_OK : XM_FILE_DATA_ERROR;
+    if (y < h.height)
+        return XM_FILE_DATA_ERROR;
+    return corrupt ? XM_FILE_DAMAGED : XM_OK;
 }
 
 void indexRowToPixels(const BmpHeader& h, const unsigned char* idx, unsigned char* out)
@@ -339,10 +352,11 @@ private:
     {
         const BmpHeader& h = m_h;
         std::vector<unsigned char> rle, idx(h.width);
+        int damage = XM_OK;
         if (h.compression == kRle8 || h.compression == kRle4) {
-            const int rc = decodeRle(m_input.data, m_input.size, h, rle);
-            if (rc != XM_OK)
-                return rc;
+            damage = decodeRle(m_input.data, m_input.size, h, rle);
+            if (damage != XM_OK && damage != XM_FILE_DAMAGED)
+                return damage;
         }
         auto sink = makeSink(h.width, h.height, minLongSide);
         int rc = sink->begin(h.width, h.height, h.type);
@@ -374,7 +388,7 @@ private:
         makeOpaqueIfUnset(image.get());
         const uint32_t f = thumbnailFactor(h.width, h.height, minLongSide);
         XMBase_SetImageDpi(image.get(), h.xDpi / f, h.yDpi / f);
-        return XM_OK;
+        return damage;
     }
 
     Input m_input;

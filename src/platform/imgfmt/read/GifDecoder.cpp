@@ -15,6 +15,14 @@ namespace imgfmt {
 namespace {
 
 constexpr uint32_t kMaxFrames = 10000;
+// The canvas is allocated at the logical screen's size whatever the frames
+// paint, so a few bytes of header could ask for gigabytes: a screen larger
+// than kScreenPixelsAlways must be mostly covered by its frames (at least
+// 1/kScreenCoverage of it), and none may exceed kMaxScreenPixels (1 GiB of
+// canvas).
+constexpr uint64_t kScreenPixelsAlways = uint64_t(4096) * 4096;
+constexpr uint64_t kScreenCoverage = 4;
+constexpr uint64_t kMaxScreenPixels = uint64_t(1) << 28;
 
 struct Frame
 {
@@ -127,7 +135,7 @@ public:
         m_width = uint32_t(gif->SWidth);
         m_height = uint32_t(gif->SHeight);
         Frame f;
-        int more;
+        int more = 0;
         while (m_frames.size() < kMaxFrames && (more = nextFrame(gif.get(), f)) == 1) {
             if (m_frames.empty() && (m_width == 0 || m_height == 0)) {
                 m_width = f.left + f.width;
@@ -135,16 +143,23 @@ public:
             }
             // Frames far larger than the screen only cost decoding time.
             if (uint64_t(f.width) * f.height >
-                4 * uint64_t(std::max(m_width, 1u)) * std::max(m_height, 1u))
+                    4 * uint64_t(std::max(m_width, 1u)) * std::max(m_height, 1u) ||
+                !skipPixels(gif.get())) {
+                more = -1;
                 break;
-            if (!skipPixels(gif.get()))
-                break;
+            }
             m_frames.push_back(f);
         }
+        // Frames cut off or garbled: the ones before stay readable, but the
+        // file says it is damaged rather than show fewer pages in silence.
+        if (more == -1)
+            m_countResult = XM_FILE_DAMAGED;
         if (m_frames.empty())
             return XM_FILE_DATA_ERROR;
         if (!pixelsAcceptable(m_width, m_height))
             return XM_OUT_OF_MEMORY;
+        if (!screenPlausible())
+            return XM_FILE_DATA_ERROR;
         m_type = mayShowThrough() ? XM_IMAGE_RGBA : XM_IMAGE_RGB;
         return XM_OK;
     }
@@ -153,19 +168,19 @@ public:
     int pageCount(uint32_t& count) override
     {
         count = uint32_t(m_frames.size());
-        return XM_OK;
+        return m_countResult;
     }
     int pageInfo(uint32_t page, XMImgFmtPageInfo& info) override
     {
         if (page >= m_frames.size())
-            return XM_INVALID_ARG;
+            return pastTheEnd();
         info = {m_width, m_height, m_type, 0, 0, XM_FMT_GIF};
         return XM_OK;
     }
     int loadPage(uint32_t page, xm::ImagePtr& image) override
     {
         if (page >= m_frames.size())
-            return XM_INVALID_ARG;
+            return pastTheEnd();
         int rc = XM_OK;
         if (!m_gif || m_next > page + 1 || m_next == 0)
             rc = restart();
@@ -179,6 +194,12 @@ public:
     }
 
 private:
+    // A page after the damage may have been there: no mere wrong number.
+    int pastTheEnd() const
+    {
+        return m_countResult == XM_FILE_DAMAGED ? XM_FILE_DATA_ERROR : XM_INVALID_ARG;
+    }
+
     int openStream(GifPtr& gif)
     {
         m_stream = Stream{m_input.data, m_input.size, 0};
@@ -187,6 +208,23 @@ private:
         if (!gif)
             return error == D_GIF_ERR_NOT_ENOUGH_MEM ? XM_OUT_OF_MEMORY : XM_FILE_DATA_ERROR;
         return XM_OK;
+    }
+
+    bool screenPlausible() const
+    {
+        const uint64_t screen = uint64_t(m_width) * m_height;
+        if (screen <= kScreenPixelsAlways)
+            return true;
+        if (screen > kMaxScreenPixels)
+            return false;
+        Rect painted = clip(m_frames.front());
+        for (const Frame& f : m_frames) {
+            const Rect r = clip(f);
+            painted = {std::min(painted.x0, r.x0), std::min(painted.y0, r.y0),
+                       std::max(painted.x1, r.x1), std::max(painted.y1, r.y1)};
+        }
+        const uint64_t covered = uint64_t(painted.x1 - painted.x0) * (painted.y1 - painted.y0);
+        return covered * kScreenCoverage >= screen;
     }
 
     // Pixels of the screen no frame paints stay transparent: when the first
@@ -333,6 +371,7 @@ private:
     Input m_input;
     Stream m_stream{};
     std::vector<Frame> m_frames;
+    int m_countResult = XM_OK;
     uint32_t m_width = 0, m_height = 0, m_type = XM_IMAGE_RGB;
     // The composing state, kept between pages.
     GifPtr m_gif;

@@ -19,9 +19,10 @@ int ImageDecoder::loadThumbnail(uint32_t page, uint32_t minLongSide, xm::ImagePt
 {
     xm::ImagePtr full;
     const int rc = loadPage(page, full);
-    if (rc != XM_OK)
+    if (rc != XM_OK && rc != XM_FILE_DAMAGED)
         return rc;
-    return shrinkForThumbnail(std::move(full), minLongSide, image);
+    const int shrunk = shrinkForThumbnail(std::move(full), minLongSide, image);
+    return shrunk != XM_OK ? shrunk : rc;
 }
 
 int createDecoderForFormat(uint32_t format, Input input, std::unique_ptr<ImageDecoder>& decoder)

@@ -4,7 +4,10 @@
 // A decoder is created by createDecoder (a file, sniffed by content) or
 // createDecoderFromMemory (bytes the caller keeps alive: fuzzers, images
 // embedded in other files). It is used from one thread at a time. Every call
-// returns an XMResult code; failures leave the output empty.
+// returns an XMResult code; failures leave the output empty, except
+// XM_FILE_DAMAGED: the output holds what could be read before the damage
+// (the public calls turn it into a data error unless the caller accepts
+// damaged parts).
 #ifndef TALOMA_IMAGEDECODER_H
 #define TALOMA_IMAGEDECODER_H
 
@@ -20,7 +23,7 @@ namespace imgfmt {
 
 class MappedFile;
 
-// The bytes a decoder reads. `owner` keeps a mapped file alive as long as
+// The bytes a decoder reads. `owner` keeps a file's bytes alive as long as
 // any decoder looks at it; it is empty for memory the caller owns.
 struct Input
 {
@@ -81,7 +84,7 @@ int makePdfDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder);
 int makeOfdDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder);
 int makeGifDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder);
 
-// Maps a file by its UTF-8 name; `input` then owns the mapping.
+// Reads a file by its UTF-8 name; `input` then owns the bytes.
 int mapFileInput(const char* path, Input& input);
 
 // Builds a Concrete decoder over `input` and hands it out only when its first

@@ -1,7 +1,9 @@
 // JPEG through libjpeg-turbo. Errors jump back to the decode call; warnings
 // that mean missing data make the page a data error instead of a half-grey
-// picture. The EXIF orientation is applied; thumbnails use the embedded EXIF
-// thumbnail when it is large enough, else the decoder's own DCT scaling.
+// picture; warnings of corrupt compressed data make it a damaged page
+// (XM_FILE_DAMAGED with what was decoded), never a silent success. The EXIF orientation is applied;
+// thumbnails use the embedded EXIF thumbnail when it is large enough, else the decoder's own DCT
+// scaling.
 #include "ExifParser.h"
 #include "ImageDecoder.h"
 #include "ImgFmtCommon.h"
@@ -32,6 +34,7 @@ struct ErrorManager
     jmp_buf jump;
     int code;
     bool dataMissing;
+    bool dataCorrupt;
 };
 
 void onError(j_common_ptr cinfo)
@@ -46,9 +49,23 @@ void onError(j_common_ptr cinfo)
 void onMessage(j_common_ptr cinfo, int level)
 {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    if (level < 0 &&
-        (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER))
+    if (level >= 0)
+        return;
+    switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
         err->dataMissing = true;
+        break;
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+        err->dataCorrupt = true;
+        break;
+    default: // about headers (JFIF revision, ICC, Adobe transform): the picture is whole
+        break;
+    }
 }
 
 void silent(j_common_ptr) {}
@@ -195,6 +212,7 @@ int runJpeg(JpegJob& job)
     err.pub.output_message = silent;
     err.code = XM_FILE_DATA_ERROR;
     err.dataMissing = false;
+    err.dataCorrupt = false;
     progress.progress_monitor = onProgress;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -223,8 +241,14 @@ int runJpeg(JpegJob& job)
     job.outWidth = cinfo.output_width;
     job.outHeight = cinfo.output_height;
     rc = decodeRows(&cinfo, job);
+    // The rest of the data up to the end marker: corruption near the end of
+    // the stream shows only there.
+    if (rc == XM_OK)
+        jpeg_finish_decompress(&cinfo);
     if (rc == XM_OK && err.dataMissing)
         rc = XM_FILE_DATA_ERROR;
+    else if (rc == XM_OK && err.dataCorrupt)
+        rc = XM_FILE_DAMAGED;
     jpeg_destroy_decompress(&cinfo);
     return rc;
 }
@@ -286,16 +310,18 @@ private:
             job.cmykRow = cmykRow.data();
             job.cmykRowSize = cmykRow.size();
         }
-        int rc = runJpeg(job);
-        if (rc == XM_OK)
-            rc = sink.finish(image);
+        const int decoded = runJpeg(job);
+        if (decoded != XM_OK && decoded != XM_FILE_DAMAGED)
+            return decoded;
+        int rc = sink.finish(image);
         if (rc != XM_OK)
             return rc;
         // The resolution of a scaled picture shrinks with it.
         const double scale = job.width ? double(job.outWidth) / job.width : 1.0;
         XMBase_SetImageDpi(image.get(), uint32_t(m_header.xDpi * scale + 0.5),
                            uint32_t(m_header.yDpi * scale + 0.5));
-        return applyOrientation(image, m_header.exif.orientation);
+        rc = applyOrientation(image, m_header.exif.orientation);
+        return rc != XM_OK ? rc : decoded;
     }
 
     // The EXIF thumbnail, when it is large enough and shows the same page

@@ -1,7 +1,8 @@
-// PDF through poppler-qt5 over the mapped bytes.
+// PDF through poppler-qt5 over the file's bytes.
 #include "PdfDecoder.h"
 
 #include "ImgFmtCommon.h"
+#include "PdfImageBounds.h"
 
 #include <poppler-qt5.h>
 
@@ -148,6 +149,12 @@ private:
         const QSizeF size = p->pageSizeF();
         if (!pixelsAcceptable(pixelsFor(size.width(), xDpi), pixelsFor(size.height(), yDpi)))
             return XM_OUT_OF_MEMORY;
+        // The deadline below cannot stop Poppler inside one image.
+        if (!m_bounds)
+            m_bounds = std::make_unique<PdfImageBounds>(m_input.data, m_input.size);
+        const int bounds = m_bounds->checkPage(page, size.width(), size.height());
+        if (bounds != XM_OK)
+            return bounds;
         QElapsedTimer timer;
         timer.start();
         const QImage rendered =
@@ -181,6 +188,7 @@ private:
     Input m_input;
     QByteArray m_bytes;
     std::unique_ptr<Poppler::Document> m_doc;
+    std::unique_ptr<PdfImageBounds> m_bounds;
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 // TIFF pages: the directory chain is walked once, on the first question
 // that needs more than the first page; reduced-resolution subfiles are kept
-// beside their page for thumbnails.
+// beside their page for thumbnails. Directories are then reached by their
+// file offsets: going to page n by number walks the chain from the start,
+// which made listing a file of many pages cost the square of their count.
 #include "TiffDecoder.h"
 
 #include "ImgFmtCommon.h"
@@ -15,19 +17,19 @@ namespace imgfmt {
 
 namespace {
 
+// Directories (pages and reduced images) a file may hold; a chain that goes
+// on is refused rather than cut short in silence.
 constexpr uint32_t kMaxDirectories = 65535;
 constexpr uint16_t kMaxSubIfds = 16;
 
 struct Reduced
 {
-    bool subIfd = false;
-    uint64_t where = 0; // directory number, or SubIFD offset
-    uint32_t width = 0, height = 0;
+    uint64_t offset = 0; // of its directory (in the main chain or a SubIFD)
 };
 
 struct Page
 {
-    tdir_t directory = 0;
+    uint64_t offset = 0;
     std::vector<Reduced> reduced;
 };
 
@@ -53,7 +55,7 @@ public:
             return rc;
         // The first directory is read by opening; most callers need no more.
         if (!isReduced(m_handle.tif()))
-            m_pages.push_back(Page{0, {}});
+            m_pages.push_back(Page{TIFFCurrentDirOffset(m_handle.tif()), {}});
         return XM_OK;
     }
 
@@ -63,7 +65,9 @@ public:
     {
         scanDirectories();
         count = uint32_t(m_pages.size());
-        return count ? XM_OK : XM_FILE_DATA_ERROR;
+        if (m_scanResult == XM_FILE_DATA_ERROR || count == 0)
+            return XM_FILE_DATA_ERROR;
+        return m_scanResult; // or XM_FILE_DAMAGED with the pages before the damage
     }
 
     int pageInfo(uint32_t page, XMImgFmtPageInfo& info) override
@@ -143,10 +147,15 @@ private:
     {
         if (page >= m_pages.size())
             scanDirectories();
+        if (m_scanResult == XM_FILE_DATA_ERROR)
+            return m_scanResult;
+        // Past the pages found before a damaged directory: the page may have
+        // been there, so it is no mere wrong number.
         if (page >= m_pages.size())
-            return m_pages.empty() ? XM_FILE_DATA_ERROR : XM_INVALID_ARG;
+            return m_pages.empty() || m_scanResult == XM_FILE_DAMAGED ? XM_FILE_DATA_ERROR
+                                                                      : XM_INVALID_ARG;
         m_handle.clearFailure();
-        if (!TIFFSetDirectory(m_handle.tif(), m_pages[page].directory))
+        if (!TIFFSetSubDirectory(m_handle.tif(), m_pages[page].offset))
             return XM_FILE_DATA_ERROR;
         return readLayout(m_handle, layout);
     }
@@ -159,7 +168,7 @@ private:
         if (!TIFFGetField(tif, TIFFTAG_SUBIFD, &count, &offsets) || !offsets)
             return;
         for (uint16_t i = 0; i < count && i < kMaxSubIfds; ++i)
-            page.reduced.push_back(Reduced{true, offsets[i], 0, 0});
+            page.reduced.push_back(Reduced{offsets[i]});
     }
 
     // Walks the whole chain once: pages, and the reduced images after each.
@@ -173,17 +182,25 @@ private:
         m_handle.clearFailure();
         if (!TIFFSetDirectory(tif, 0))
             return;
-        tdir_t dir = 0;
+        uint32_t dirs = 0;
         do {
+            if (++dirs > kMaxDirectories) {
+                m_scanResult = XM_FILE_DATA_ERROR;
+                return;
+            }
+            const uint64_t offset = TIFFCurrentDirOffset(tif);
             if (isReduced(tif)) {
                 if (!m_pages.empty())
-                    m_pages.back().reduced.push_back(Reduced{false, dir, 0, 0});
+                    m_pages.back().reduced.push_back(Reduced{offset});
             } else {
-                m_pages.push_back(Page{dir, {}});
+                m_pages.push_back(Page{offset, {}});
                 noteSubIfds(m_pages.back());
             }
-            ++dir;
-        } while (dir < kMaxDirectories && TIFFReadDirectory(tif));
+        } while (TIFFReadDirectory(tif));
+        // The chain ends with a next offset of 0; anything else that stops it
+        // (an offset past the end, a directory cut short) is damage.
+        if (m_handle.failed())
+            m_scanResult = XM_FILE_DAMAGED;
     }
 
     // For page 0 without a full walk: its SubIFDs and the directory after it.
@@ -192,21 +209,20 @@ private:
         TIFF* tif = m_handle.tif();
         Page& first = m_pages.front();
         first.reduced.clear();
-        if (!TIFFSetDirectory(tif, first.directory))
+        if (!TIFFSetSubDirectory(tif, first.offset))
             return;
         noteSubIfds(first);
-        for (tdir_t dir = first.directory + 1; dir < first.directory + 4; ++dir) {
+        for (int i = 0; i < 3; ++i) {
             if (!TIFFReadDirectory(tif) || !isReduced(tif))
                 break;
-            first.reduced.push_back(Reduced{false, dir, 0, 0});
+            first.reduced.push_back(Reduced{TIFFCurrentDirOffset(tif)});
         }
     }
 
     bool selectReduced(const Reduced& r)
     {
         m_handle.clearFailure();
-        return r.subIfd ? TIFFSetSubDirectory(m_handle.tif(), r.where) != 0
-                        : TIFFSetDirectory(m_handle.tif(), tdir_t(r.where)) != 0;
+        return TIFFSetSubDirectory(m_handle.tif(), r.offset) != 0;
     }
 
     // The smallest stored reduced image that is still large enough and has
@@ -248,6 +264,8 @@ private:
     TiffHandle m_handle;
     std::vector<Page> m_pages;
     bool m_scanned = false;
+    // 11 when the chain is longer than kMaxDirectories, 12 when it is broken.
+    int m_scanResult = XM_OK;
 };
 
 } // namespace

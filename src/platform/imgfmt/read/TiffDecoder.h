@@ -1,4 +1,4 @@
-// TIFF reading (libtiff over the mapped bytes): the generic page reader plus
+// TIFF reading (libtiff over the file's bytes): the generic page reader plus
 // what XMTiffReader adds, the stored facts of each page.
 //
 // Pages are the main image directories; reduced-resolution subfiles

@@ -1,4 +1,4 @@
-// A libtiff handle over mapped bytes. Errors and warnings go to handlers on
+// A libtiff handle over the file's bytes in memory. Errors and warnings go to handlers on
 // this handle only, so other users of libtiff in the process keep theirs.
 #include "TiffSupport.h"
 

@@ -14,6 +14,7 @@
 struct XMImgReaderStruct
 {
     std::unique_ptr<imgfmt::ImageDecoder> decoder;
+    bool acceptDamaged = false;
 };
 struct XMPdfReaderStruct
 {
@@ -63,9 +64,19 @@ int sniffFile(const char* file, uint32_t& format)
     return XM_OK;
 }
 
+// Decoders answer XM_FILE_DAMAGED with their output filled; callers that
+// did not ask for damaged parts get a data error and nothing.
+int settleDamage(int rc, bool acceptDamaged, xm::ImagePtr& image)
+{
+    if (rc != XM_FILE_DAMAGED || acceptDamaged)
+        return rc;
+    image.reset();
+    return XM_FILE_DATA_ERROR;
+}
+
 // Loads one page through a decoder: info, then pixels when asked.
 int loadFromDecoder(imgfmt::ImageDecoder& decoder, uint32_t page, XMImgFmtPageInfo* info,
-                    bool pixels, uint32_t thumbnailSide, XMImage* image)
+                    bool pixels, uint32_t thumbnailSide, bool acceptDamaged, XMImage* image)
 {
     XMImgFmtPageInfo full{};
     int rc = decoder.pageInfo(page, full);
@@ -75,13 +86,14 @@ int loadFromDecoder(imgfmt::ImageDecoder& decoder, uint32_t page, XMImgFmtPageIn
         xm::ImagePtr loaded;
         rc = thumbnailSide ? decoder.loadThumbnail(page, thumbnailSide, loaded)
                            : decoder.loadPage(page, loaded);
-        if (rc != XM_OK)
+        rc = settleDamage(rc, acceptDamaged, loaded);
+        if (rc != XM_OK && rc != XM_FILE_DAMAGED)
             return rc;
         *image = loaded.release();
     }
     if (info)
         *info = full;
-    return XM_OK;
+    return rc;
 }
 
 // Makes a reader handle around the decoder that open() fills; the caller's
@@ -104,12 +116,20 @@ int openHandle(const char* file, Handle** reader, Open open)
     });
 }
 
-template <typename Handle> int countPages(Handle* reader, uint32_t* count)
+template <typename Handle>
+int countPages(Handle* reader, uint32_t* count, bool acceptDamaged = false)
 {
     if (!reader || !count)
         return XM_INVALID_ARG;
     *count = 0;
-    return guarded([&]() -> int { return reader->decoder->pageCount(*count); });
+    return guarded([&]() -> int {
+        const int rc = reader->decoder->pageCount(*count);
+        if (rc == XM_FILE_DAMAGED && !acceptDamaged) {
+            *count = 0;
+            return XM_FILE_DATA_ERROR;
+        }
+        return rc;
+    });
 }
 
 template <typename Handle> int closeHandle(Handle* reader)
@@ -145,7 +165,6 @@ int XMImgFmt_GetImgFmtTypeFromFileName(const char* file, uint32_t* type)
 int XMImgFmt_LoadImage(const char* file, uint32_t flags, XMImgFmtPageInfo* info, uint32_t mode,
                        uint32_t minSide, XMImage* image)
 {
-    (void)flags;
     if (image)
         *image = nullptr;
     if (!file || (!image && !info))
@@ -156,20 +175,23 @@ int XMImgFmt_LoadImage(const char* file, uint32_t flags, XMImgFmtPageInfo* info,
         if (rc != XM_OK)
             return rc;
         const uint32_t side = mode == XM_LOAD_THUMBNAIL ? thumbnailLongSide(minSide) : 0;
-        return loadFromDecoder(*decoder, 0, info, image != nullptr, side, image);
+        return loadFromDecoder(*decoder, 0, info, image != nullptr, side,
+                               (flags & XM_LOAD_ACCEPT_DAMAGED) != 0, image);
     });
 }
 
 int XMImgFmt_OpenImageReader(const char* file, uint32_t flags, XMImgReader* reader)
 {
-    (void)flags;
-    return openHandle(file, reader,
-                      [&](auto& decoder) { return imgfmt::createDecoder(file, decoder); });
+    const int rc = openHandle(file, reader,
+                              [&](auto& decoder) { return imgfmt::createDecoder(file, decoder); });
+    if (rc == XM_OK)
+        (*reader)->acceptDamaged = (flags & XM_LOAD_ACCEPT_DAMAGED) != 0;
+    return rc;
 }
 
 int XMImgFmt_GetImagePageCount(XMImgReader reader, uint32_t* count)
 {
-    return countPages(reader, count);
+    return countPages(reader, count, reader && reader->acceptDamaged);
 }
 
 int XMImgFmt_LoadImageFromReader(XMImgReader reader, uint32_t page, XMImgFmtPageInfo* info,
@@ -181,8 +203,10 @@ int XMImgFmt_LoadImageFromReader(XMImgReader reader, uint32_t page, XMImgFmtPage
     const bool pixels = loadPixels && image;
     if (!reader || (!pixels && !info))
         return XM_INVALID_ARG;
-    return guarded(
-        [&]() -> int { return loadFromDecoder(*reader->decoder, page, info, pixels, 0, image); });
+    return guarded([&]() -> int {
+        return loadFromDecoder(*reader->decoder, page, info, pixels, 0, reader->acceptDamaged,
+                               image);
+    });
 }
 
 int XMImgFmt_CloseImageReader(XMImgReader reader)
@@ -245,7 +269,7 @@ int XMImgFmt_LoadImageFromTiffReader(XMTiffReader reader, uint32_t page, XMTiffP
             return rc;
         if (pixels) {
             xm::ImagePtr loaded;
-            rc = reader->decoder->loadPage(page, loaded);
+            rc = settleDamage(reader->decoder->loadPage(page, loaded), false, loaded);
             if (rc != XM_OK)
                 return rc;
             *image = loaded.release();
