@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
     <context>
+        <name>AboutText</name>
+        <message>
+            <source>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Version: %2&lt;/p&gt;</source>
+            <translation>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;版本：%2&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Please go to 'Menu Bar -&gt;Scan' to select a device</source>
+            <translation>请在“菜单栏 -&gt; 扫描”中选择设备</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;DriverVer: %1&lt;/p&gt;</source>
+            <translation>&lt;p&gt;驱动版本：%1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Vendor: %1&lt;/p&gt;</source>
+            <translation>&lt;p&gt;厂商：%1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Copyright: %1&lt;/p&gt;</source>
+            <translation>&lt;p&gt;版权：%1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Company website: &lt;a href=%1&gt;%1&lt;/p&gt;</source>
+            <translation>&lt;p&gt;公司网址：&lt;a href=%1&gt;%1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Company address: %1&lt;/p&gt;</source>
+            <translation>&lt;p&gt;公司地址：%1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Company telephone: %1&lt;/p&gt;</source>
+            <translation>&lt;p&gt;公司电话：%1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Company GPS: &lt;a href=%1&gt;%2&lt;/p&gt;</source>
+            <translation>&lt;p&gt;公司位置：&lt;a href=%1&gt;%2&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Baidu map access</source>
+            <translation>百度地图访问</translation>
+        </message>
+    </context>
+    <context>
         <name>DeviceChooserDialog</name>
         <message>
             <source>Select device</source>
@@ -502,6 +545,65 @@ Page range will be 'Chosen Pages'.</source>
         <message>
             <source>tip</source>
             <translation>提示</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_Feedback</name>
+        <message>
+            <source>feedback</source>
+            <translation>反馈</translation>
+        </message>
+        <message>
+            <source>feedback:</source>
+            <translation>反馈：</translation>
+        </message>
+        <message>
+            <source>Please leave your valuable comments and suggestions (required field).</source>
+            <translation>请留下您宝贵的意见和建议（必填项）。</translation>
+        </message>
+        <message>
+            <source>contact:</source>
+            <translation>联系方式：</translation>
+        </message>
+        <message>
+            <source>Please leave your phone number, QQ or email address (required field).</source>
+            <translation>请留下您的电话号码、QQ或电子邮箱（必填项）。</translation>
+        </message>
+        <message>
+            <source>submit</source>
+            <translation>提交</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>error</source>
+            <translation>错误</translation>
+        </message>
+        <message>
+            <source>Comments and suggestions cannot be empty.</source>
+            <translation>意见和建议不能为空。</translation>
+        </message>
+        <message>
+            <source>The contact information column cannot be empty.</source>
+            <translation>联系方式不能为空。</translation>
+        </message>
+        <message>
+            <source>submit failed.</source>
+            <translation>提交失败。</translation>
+        </message>
+        <message>
+            <source>tip</source>
+            <translation>提示</translation>
+        </message>
+        <message>
+            <source>submit succeed.</source>
+            <translation>提交成功。</translation>
+        </message>
+        <message>
+            <source>It has not been sent yet: it was kept in %1 and will be sent when the service can be reached.</source>
+            <translation>尚未发送：已保存在 %1，待能连接服务时发送。</translation>
         </message>
     </context>
     <context>
@@ -1262,6 +1364,37 @@ Do you want to replace it?</source>
         </message>
     </context>
     <context>
+        <name>Dialog_ServiceSettings</name>
+        <message>
+            <source>Online service</source>
+            <translation>在线服务</translation>
+        </message>
+        <message>
+            <source>Service address:</source>
+            <translation>服务地址：</translation>
+        </message>
+        <message>
+            <source>Feedback, upgrade questions and reports go to this address. Leave it empty to keep reports on this computer.</source>
+            <translation>反馈、升级查询和报告将发送到此地址。留空则将报告保存在本机。</translation>
+        </message>
+        <message>
+            <source>Send usage reports (program and scanner events) to the service</source>
+            <translation>向服务发送使用情况报告（程序和扫描仪事件）</translation>
+        </message>
+        <message>
+            <source>ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>警告</translation>
+        </message>
+    </context>
+    <context>
         <name>Dialog_WaitingOcr</name>
         <message>
             <source>Processing ocr...</source>
@@ -1313,6 +1446,28 @@ Do you want to replace it?</source>
         <message>
             <source>Best</source>
             <translation>最佳</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_updateProgress</name>
+        <message>
+            <source>Dialog</source>
+            <translation>下载升级包</translation>
+        </message>
+        <message>
+            <source>stop</source>
+            <translation>停止</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_upgrade</name>
+        <message>
+            <source>upgrade online</source>
+            <translation>在线升级</translation>
+        </message>
+        <message>
+            <source>upgrade the latest version</source>
+            <translation>升级到最新版本</translation>
         </message>
     </context>
     <context>
@@ -2023,6 +2178,42 @@ Do you want to clear?</source>
             <source>Page %1 of %2 cannot be read: the file is damaged or not a supported image.</source>
             <translation>无法读取 %2 的第 %1 页：文件已损坏或不是支持的图像。</translation>
         </message>
+        <message>
+            <source>Online service...</source>
+            <translation>在线服务...</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>错误</translation>
+        </message>
+        <message>
+            <source>Document missing! It would be deleted or renamed.</source>
+            <translation>文档丢失！它可能已被删除或重命名。</translation>
+        </message>
+        <message>
+            <source>about %1</source>
+            <translation>关于 %1</translation>
+        </message>
+        <message>
+            <source>tip</source>
+            <translation>提示</translation>
+        </message>
+        <message>
+            <source>Other versions not available</source>
+            <translation>没有其他可用版本</translation>
+        </message>
+        <message>
+            <source>The upgrade package could not be downloaded.</source>
+            <translation>无法下载升级包。</translation>
+        </message>
+        <message>
+            <source>The downloaded upgrade package is damaged and was removed.</source>
+            <translation>下载的升级包已损坏，已被删除。</translation>
+        </message>
+        <message>
+            <source>start failed!</source>
+            <translation>启动失败！</translation>
+        </message>
     </context>
     <context>
         <name>ResultText</name>
@@ -2110,12 +2301,98 @@ Do you want to clear?</source>
             <source>Invalid scanner option</source>
             <translation>无效的扫描仪选项</translation>
         </message>
+        <message>
+            <source>The file is damaged; only part of it could be read</source>
+            <translation>文件已损坏，只能读取其中一部分</translation>
+        </message>
     </context>
     <context>
         <name>ScannerSettingsDialog</name>
         <message>
             <source>Scanner settings</source>
             <translation>扫描仪设置</translation>
+        </message>
+    </context>
+    <context>
+        <name>ServiceSettings</name>
+        <message>
+            <source>The service address must be an http or https address, such as https://service.example.org/.</source>
+            <translation>服务地址必须是 http 或 https 地址，例如 https://service.example.org/。</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpgradeInstallWindow</name>
+        <message>
+            <source>close</source>
+            <translation>关闭</translation>
+        </message>
+        <message>
+            <source>upgrade online</source>
+            <translation>在线升级</translation>
+        </message>
+        <message>
+            <source>Package: %1</source>
+            <translation>软件包：%1</translation>
+        </message>
+        <message>
+            <source>Version: %1</source>
+            <translation>版本：%1</translation>
+        </message>
+        <message>
+            <source>Installing the new version...</source>
+            <translation>正在安装新版本……</translation>
+        </message>
+        <message>
+            <source>The package tool could not be started: %1</source>
+            <translation>无法启动软件包工具：%1</translation>
+        </message>
+        <message>
+            <source>The upgrade failed (exit code %1). The output of the package tool is shown above.</source>
+            <translation>升级失败（退出码 %1）。软件包工具的输出显示在上方。</translation>
+        </message>
+        <message>
+            <source>The new version is installed.</source>
+            <translation>新版本已安装。</translation>
+        </message>
+        <message>
+            <source>The new version is installed, but %1 could not be started.</source>
+            <translation>新版本已安装，但无法启动 %1。</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpgradeOffer</name>
+        <message>
+            <source>The current version is the latest!  The current version number is : </source>
+            <translation>当前版本已是最新版本！当前版本号为：</translation>
+        </message>
+        <message>
+            <source>Discover the new version : </source>
+            <translation>发现新版本：</translation>
+        </message>
+        <message>
+            <source> ,the current version is : </source>
+            <translation>，当前版本为：</translation>
+        </message>
+        <message>
+            <source>upgrade contents: 
+</source>
+            <translation>升级内容：
+</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpgradePackageCheck</name>
+        <message>
+            <source>The upgrade package %1 does not exist.</source>
+            <translation>升级包 %1 不存在。</translation>
+        </message>
+        <message>
+            <source>%1 is not a software package.</source>
+            <translation>%1 不是软件包。</translation>
+        </message>
+        <message>
+            <source>%1 is not a package of this program.</source>
+            <translation>%1 不是本程序的软件包。</translation>
         </message>
     </context>
     <context>

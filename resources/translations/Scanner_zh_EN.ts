@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
     <context>
+        <name>AboutText</name>
+        <message>
+            <source>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Version: %2&lt;/p&gt;</source>
+            <translation>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Version: %2&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Please go to 'Menu Bar -&gt;Scan' to select a device</source>
+            <translation>Please go to 'Menu Bar -&gt;Scan' to select a device</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;DriverVer: %1&lt;/p&gt;</source>
+            <translation>&lt;p&gt;DriverVer: %1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Vendor: %1&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Vendor: %1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Copyright: %1&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Copyright: %1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Company website: &lt;a href=%1&gt;%1&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Company website: &lt;a href=%1&gt;%1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Company address: %1&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Company address: %1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Company telephone: %1&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Company telephone: %1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Company GPS: &lt;a href=%1&gt;%2&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Company GPS: &lt;a href=%1&gt;%2&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Baidu map access</source>
+            <translation>Baidu map access</translation>
+        </message>
+    </context>
+    <context>
         <name>DeviceChooserDialog</name>
         <message>
             <source>Select device</source>
@@ -502,6 +545,65 @@ Page range will be 'Chosen Pages'.</translation>
         <message>
             <source>tip</source>
             <translation>tip</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_Feedback</name>
+        <message>
+            <source>feedback</source>
+            <translation>feedback</translation>
+        </message>
+        <message>
+            <source>feedback:</source>
+            <translation>feedback:</translation>
+        </message>
+        <message>
+            <source>Please leave your valuable comments and suggestions (required field).</source>
+            <translation>Please leave your valuable comments and suggestions (required field).</translation>
+        </message>
+        <message>
+            <source>contact:</source>
+            <translation>contact:</translation>
+        </message>
+        <message>
+            <source>Please leave your phone number, QQ or email address (required field).</source>
+            <translation>Please leave your phone number, QQ or email address (required field).</translation>
+        </message>
+        <message>
+            <source>submit</source>
+            <translation>submit</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>cancel</translation>
+        </message>
+        <message>
+            <source>error</source>
+            <translation>error</translation>
+        </message>
+        <message>
+            <source>Comments and suggestions cannot be empty.</source>
+            <translation>Comments and suggestions cannot be empty.</translation>
+        </message>
+        <message>
+            <source>The contact information column cannot be empty.</source>
+            <translation>The contact information column cannot be empty.</translation>
+        </message>
+        <message>
+            <source>submit failed.</source>
+            <translation>submit failed.</translation>
+        </message>
+        <message>
+            <source>tip</source>
+            <translation>tip</translation>
+        </message>
+        <message>
+            <source>submit succeed.</source>
+            <translation>submit succeed.</translation>
+        </message>
+        <message>
+            <source>It has not been sent yet: it was kept in %1 and will be sent when the service can be reached.</source>
+            <translation>It has not been sent yet: it was kept in %1 and will be sent when the service can be reached.</translation>
         </message>
     </context>
     <context>
@@ -1262,6 +1364,37 @@ Do you want to replace it?</translation>
         </message>
     </context>
     <context>
+        <name>Dialog_ServiceSettings</name>
+        <message>
+            <source>Online service</source>
+            <translation>Online service</translation>
+        </message>
+        <message>
+            <source>Service address:</source>
+            <translation>Service address:</translation>
+        </message>
+        <message>
+            <source>Feedback, upgrade questions and reports go to this address. Leave it empty to keep reports on this computer.</source>
+            <translation>Feedback, upgrade questions and reports go to this address. Leave it empty to keep reports on this computer.</translation>
+        </message>
+        <message>
+            <source>Send usage reports (program and scanner events) to the service</source>
+            <translation>Send usage reports (program and scanner events) to the service</translation>
+        </message>
+        <message>
+            <source>ok</source>
+            <translation>ok</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>cancel</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>Warning</translation>
+        </message>
+    </context>
+    <context>
         <name>Dialog_WaitingOcr</name>
         <message>
             <source>Processing ocr...</source>
@@ -1313,6 +1446,28 @@ Do you want to replace it?</translation>
         <message>
             <source>Best</source>
             <translation>Best</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_updateProgress</name>
+        <message>
+            <source>Dialog</source>
+            <translation>Dialog</translation>
+        </message>
+        <message>
+            <source>stop</source>
+            <translation>stop</translation>
+        </message>
+    </context>
+    <context>
+        <name>Dialog_upgrade</name>
+        <message>
+            <source>upgrade online</source>
+            <translation>upgrade online</translation>
+        </message>
+        <message>
+            <source>upgrade the latest version</source>
+            <translation>upgrade the latest version</translation>
         </message>
     </context>
     <context>
@@ -2023,6 +2178,42 @@ Clear?</translation>
             <source>Page %1 of %2 cannot be read: the file is damaged or not a supported image.</source>
             <translation>Page %1 of %2 cannot be read: the file is damaged or not a supported image.</translation>
         </message>
+        <message>
+            <source>Online service...</source>
+            <translation>Online service...</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>Document missing! It would be deleted or renamed.</source>
+            <translation>Document missing! It would be deleted or renamed.</translation>
+        </message>
+        <message>
+            <source>about %1</source>
+            <translation>about %1</translation>
+        </message>
+        <message>
+            <source>tip</source>
+            <translation>tip</translation>
+        </message>
+        <message>
+            <source>Other versions not available</source>
+            <translation>Other versions not available</translation>
+        </message>
+        <message>
+            <source>The upgrade package could not be downloaded.</source>
+            <translation>The upgrade package could not be downloaded.</translation>
+        </message>
+        <message>
+            <source>The downloaded upgrade package is damaged and was removed.</source>
+            <translation>The downloaded upgrade package is damaged and was removed.</translation>
+        </message>
+        <message>
+            <source>start failed!</source>
+            <translation>start failed!</translation>
+        </message>
     </context>
     <context>
         <name>ResultText</name>
@@ -2110,12 +2301,98 @@ Clear?</translation>
             <source>Invalid scanner option</source>
             <translation>Invalid scanner option</translation>
         </message>
+        <message>
+            <source>The file is damaged; only part of it could be read</source>
+            <translation>The file is damaged; only part of it could be read</translation>
+        </message>
     </context>
     <context>
         <name>ScannerSettingsDialog</name>
         <message>
             <source>Scanner settings</source>
             <translation>Scanner settings</translation>
+        </message>
+    </context>
+    <context>
+        <name>ServiceSettings</name>
+        <message>
+            <source>The service address must be an http or https address, such as https://service.example.org/.</source>
+            <translation>The service address must be an http or https address, such as https://service.example.org/.</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpgradeInstallWindow</name>
+        <message>
+            <source>close</source>
+            <translation>close</translation>
+        </message>
+        <message>
+            <source>upgrade online</source>
+            <translation>upgrade online</translation>
+        </message>
+        <message>
+            <source>Package: %1</source>
+            <translation>Package: %1</translation>
+        </message>
+        <message>
+            <source>Version: %1</source>
+            <translation>Version: %1</translation>
+        </message>
+        <message>
+            <source>Installing the new version...</source>
+            <translation>Installing the new version...</translation>
+        </message>
+        <message>
+            <source>The package tool could not be started: %1</source>
+            <translation>The package tool could not be started: %1</translation>
+        </message>
+        <message>
+            <source>The upgrade failed (exit code %1). The output of the package tool is shown above.</source>
+            <translation>The upgrade failed (exit code %1). The output of the package tool is shown above.</translation>
+        </message>
+        <message>
+            <source>The new version is installed.</source>
+            <translation>The new version is installed.</translation>
+        </message>
+        <message>
+            <source>The new version is installed, but %1 could not be started.</source>
+            <translation>The new version is installed, but %1 could not be started.</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpgradeOffer</name>
+        <message>
+            <source>The current version is the latest!  The current version number is : </source>
+            <translation>The current version is the latest!  The current version number is : </translation>
+        </message>
+        <message>
+            <source>Discover the new version : </source>
+            <translation>Discover the new version : </translation>
+        </message>
+        <message>
+            <source> ,the current version is : </source>
+            <translation> ,the current version is : </translation>
+        </message>
+        <message>
+            <source>upgrade contents: 
+</source>
+            <translation>upgrade contents: 
+</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpgradePackageCheck</name>
+        <message>
+            <source>The upgrade package %1 does not exist.</source>
+            <translation>The upgrade package %1 does not exist.</translation>
+        </message>
+        <message>
+            <source>%1 is not a software package.</source>
+            <translation>%1 is not a software package.</translation>
+        </message>
+        <message>
+            <source>%1 is not a package of this program.</source>
+            <translation>%1 is not a package of this program.</translation>
         </message>
     </context>
     <context>
