@@ -3,8 +3,8 @@
 
 #include "ImgFmtCommon.h"
 #include "OfdDocument.h"
-#include "ofd/Jbig2Image.h"
 #include "ofd/OfdDrawParams.h"
+#include "ofd/OfdMediaStore.h"
 #include "ofd/OfdPainter.h"
 
 #include <QImage>
@@ -23,29 +23,22 @@ namespace {
 struct PlacedImage
 {
     OfdImageObject object;
-    std::string bytes; // the encoded image
+    std::string path; // the media file in the package
     XMImgFmtPageInfo info{};
     bool usable = false; // found and decodable
-    bool jbig2 = false;  // decoded by jbig2dec, not by content sniffing
 };
-
-bool endsWith(const std::string& s, const char* suffix)
-{
-    const size_t n = std::strlen(suffix);
-    if (s.size() < n)
-        return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower((unsigned char)s[s.size() - n + i]) != suffix[i])
-            return false;
-    return true;
-}
 
 struct PagePlan
 {
+    PagePlan() = default;
+    PagePlan(const PagePlan&) = delete; // resources may point into it
+    PagePlan& operator=(const PagePlan&) = delete;
     OfdBox box;
     OfdPageContent content;          // templates and page in drawing order
     std::vector<PlacedImage> images; // parallel to content.objects
-    std::map<std::string, OfdFont> fonts;
+    // The document's resources, or a copy extended by the page's own.
+    const OfdResources* resources = nullptr;
+    OfdResources pageResources;
     double dpi = kOfdBlankDpi;
     uint32_t width = 0, height = 0, type = XM_IMAGE_RGB;
     int skipped = 0;     // objects left out
@@ -80,23 +73,10 @@ uint32_t millimetresToPixels(double mm, double dpi)
     return uint32_t(std::lround(mm / 25.4 * dpi));
 }
 
-int decodeEmbedded(const PlacedImage& placed, uint32_t minLongSide, xm::ImagePtr& image)
-{
-    std::unique_ptr<ImageDecoder> decoder;
-    const auto* data = reinterpret_cast<const unsigned char*>(placed.bytes.data());
-    if (placed.jbig2)
-        return decodeJbig2(data, placed.bytes.size(), image);
-    int rc = createDecoderFromMemory(data, placed.bytes.size(), decoder);
-    if (rc != XM_OK)
-        return rc;
-    return minLongSide ? decoder->loadThumbnail(0, minLongSide, image)
-                       : decoder->loadPage(0, image);
-}
-
 class OfdDecoder : public ImageDecoder
 {
 public:
-    explicit OfdDecoder(Input input) : m_input(std::move(input)) {}
+    OfdDecoder(Input input, int nesting) : m_input(std::move(input)), m_media(m_package, nesting) {}
 
     int open()
     {
@@ -135,7 +115,21 @@ public:
     }
 
 private:
-    int collectObjects(uint32_t page, PagePlan& plan, OfdResources& resources)
+    // Page and template resource files extend a copy of the document's,
+    // made only for pages that have some.
+    void addResources(PagePlan& plan, const std::vector<std::string>& files)
+    {
+        if (files.empty())
+            return;
+        if (plan.resources != &plan.pageResources) {
+            plan.pageResources = m_resources;
+            plan.resources = &plan.pageResources;
+        }
+        for (const std::string& res : files)
+            parseOfdResources(m_package, res, plan.pageResources);
+    }
+
+    int collectObjects(uint32_t page, PagePlan& plan)
     {
         const std::string& path = m_document.pages[page];
         if (path.empty())
@@ -150,26 +144,45 @@ private:
             plan.box = m_document.box;
         else
             plan.box = {0, 0, 210, 297};
-        for (const std::string& res : content.resourceFiles)
-            parseOfdResources(m_package, res, resources);
+        addResources(plan, content.resourceFiles);
+        if (content.backgroundTemplates.size() + content.foregroundTemplates.size() >
+            kMaxOfdTemplatesPerPage) {
+            XMBase_WriteInfo(2, "OFD: page %u names more than %zu templates", page + 1,
+                             kMaxOfdTemplatesPerPage);
+            return XM_FILE_DATA_ERROR;
+        }
+        std::map<std::string, OfdPageContent> parsed; // each template read once
         auto addTemplates = [&](const std::vector<std::string>& ids) {
             for (const std::string& id : ids) {
                 const auto it = m_document.templates.find(id);
-                OfdPageContent tpl;
-                if (it == m_document.templates.end() ||
-                    parseOfdPage(m_package, it->second, tpl) != XM_OK) {
+                auto known = parsed.find(id);
+                if (known == parsed.end() && it != m_document.templates.end()) {
+                    OfdPageContent tpl;
+                    if (parseOfdPage(m_package, it->second, tpl) == XM_OK) {
+                        addResources(plan, tpl.resourceFiles);
+                        known = parsed.emplace(id, std::move(tpl)).first;
+                    }
+                }
+                if (known == parsed.end()) {
                     ++plan.content.skipped;
                     XMBase_WriteInfo(2, "OFD: template %s missing or damaged", id.c_str());
                     continue;
                 }
-                for (const std::string& res : tpl.resourceFiles)
-                    parseOfdResources(m_package, res, resources);
-                appendOfdContent(plan.content, tpl);
+                appendOfdContent(plan.content, known->second);
             }
         };
         addTemplates(content.backgroundTemplates);
         appendOfdContent(plan.content, content);
         addTemplates(content.foregroundTemplates);
+        if (plan.content.order.size() > kMaxOfdObjectsPerPage ||
+            plan.content.objects.size() > kMaxOfdImagesPerPage) {
+            XMBase_WriteInfo(2,
+                             "OFD: page %u holds %zu objects (%zu images), more than %zu "
+                             "(%zu) this reader draws",
+                             page + 1, plan.content.order.size(), plan.content.objects.size(),
+                             kMaxOfdObjectsPerPage, kMaxOfdImagesPerPage);
+            return XM_FILE_DATA_ERROR;
+        }
         plan.direct = content.backgroundTemplates.empty() && content.foregroundTemplates.empty();
         return XM_OK;
     }
@@ -178,11 +191,11 @@ private:
     {
         if (page >= m_document.pages.size())
             return XM_INVALID_ARG;
-        OfdResources resources = m_resources;
-        int rc = collectObjects(page, plan, resources);
+        plan.resources = &m_resources;
+        int rc = collectObjects(page, plan);
         if (rc != XM_OK)
             return rc;
-        plan.fonts = resources.fonts;
+        const OfdResources& resources = *plan.resources;
         applyDrawParams(plan.content, resources.drawParams);
         double dpi = 0;
         size_t usable = 0;
@@ -229,32 +242,20 @@ private:
     }
 
     // Finds and checks an image; XM_FILE_DATA_ERROR (logged) leaves it out.
-    int placeImage(const OfdResources& resources, PlacedImage& placed) const
+    int placeImage(const OfdResources& resources, PlacedImage& placed)
     {
-        const auto it = resources.media.find(placed.object.resourceId);
+        const std::string& id = placed.object.resourceId;
+        const auto it = resources.media.find(id);
         int rc = XM_FILE_DATA_ERROR;
-        if (it != resources.media.end())
-            rc = m_package.read(it->second, kMaxZipEntryBytes, placed.bytes);
-        const auto* data = reinterpret_cast<const unsigned char*>(placed.bytes.data());
-        placed.jbig2 =
-            rc == XM_OK &&
-            (resources.jbig2Media.count(placed.object.resourceId) || endsWith(it->second, ".jb2") ||
-             endsWith(it->second, ".jbig2") || hasJbig2FileHeader(data, placed.bytes.size()));
-        if (rc == XM_OK && placed.jbig2) {
-            xm::ImagePtr decoded;
-            rc = decodeJbig2(data, placed.bytes.size(), decoded);
-            if (rc == XM_OK)
-                fillInfoFromImage(decoded.get(), XM_FMT_UNKNOWN, placed.info);
-        } else if (rc == XM_OK) {
-            std::unique_ptr<ImageDecoder> decoder;
-            rc = createDecoderFromMemory(data, placed.bytes.size(), decoder);
-            if (rc == XM_OK)
-                rc = decoder->pageInfo(0, placed.info);
+        if (it != resources.media.end()) {
+            placed.path = it->second;
+            const OfdMediaInfo& media = m_media.probe(it->second, resources.jbig2Media.count(id));
+            placed.info = media.info;
+            rc = media.rc;
         }
         placed.usable = rc == XM_OK;
         if (rc != XM_OK && rc != XM_OUT_OF_MEMORY) {
-            XMBase_WriteInfo(2, "OFD: image %s missing or undecodable, left out",
-                             placed.object.resourceId.c_str());
+            XMBase_WriteInfo(2, "OFD: image %s missing or undecodable, left out", id.c_str());
             rc = XM_FILE_DATA_ERROR;
         }
         return rc;
@@ -273,17 +274,22 @@ private:
             apply(text);
     }
 
+    static uint32_t drawnLongSide(const OfdImageObject& o, double scale)
+    {
+        const double* m = o.ctm;
+        return uint32_t(std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3])) * scale) + 1;
+    }
+
     static int drawImage(QPainter& painter, const PlacedImage& placed, double scale,
-                         const OfdBox& box, bool thumbnail)
+                         const OfdBox& box, OfdDecodedImages& images, uint32_t minLongSide)
     {
         const OfdImageObject& o = placed.object;
         const double* m = o.ctm;
-        const double drawnLong = std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3])) * scale;
-        xm::ImagePtr decoded;
-        const int rc = decodeEmbedded(placed, thumbnail ? uint32_t(drawnLong) + 1 : 0, decoded);
+        XMImage decoded = nullptr;
+        const int rc = images.get(placed.path, minLongSide, decoded);
         if (rc != XM_OK)
             return rc;
-        const QImage source = wrap(decoded.get());
+        const QImage source = wrap(decoded);
         const double bx = o.boundary.x - box.x, by = o.boundary.y - box.y;
         painter.save();
         painter.setClipRect(
@@ -316,7 +322,7 @@ private:
         if (rc != XM_OK)
             return rc;
         if (plan.direct) {
-            rc = decodeEmbedded(plan.images.front(), minLongSide, image);
+            rc = m_media.decode(plan.images.front().path, minLongSide, image);
             if (rc != XM_OK)
                 return rc;
             if (!minLongSide)
@@ -331,7 +337,7 @@ private:
         return compose(plan, dpi, minLongSide != 0, image);
     }
 
-    int compose(const PagePlan& plan, double dpi, bool thumbnail, xm::ImagePtr& image) const
+    int compose(const PagePlan& plan, double dpi, bool thumbnail, xm::ImagePtr& image)
     {
         const uint32_t w = millimetresToPixels(plan.box.w, dpi);
         const uint32_t h = millimetresToPixels(plan.box.h, dpi);
@@ -342,6 +348,14 @@ private:
             return XM_OUT_OF_MEMORY;
         canvas.fill(Qt::white);
         const double scale = dpi / 25.4;
+        // A thumbnail decodes each image once, at the largest size it is drawn.
+        std::map<std::string, uint32_t> thumbnailSides;
+        for (const PlacedImage& placed : plan.images)
+            if (thumbnail && placed.usable) {
+                uint32_t& side = thumbnailSides[placed.path];
+                side = std::max(side, drawnLongSide(placed.object, scale));
+            }
+        OfdDecodedImages decoded(m_media);
         {
             QPainter painter(&canvas);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -359,15 +373,17 @@ private:
                         continue;
                     }
                     const OfdTextObject& text = plan.content.texts[step.index];
-                    const auto font = plan.fonts.find(text.fontId);
-                    drawOfdText(painter, pageToDevice, text,
-                                ofdFontFamily(font == plan.fonts.end() ? nullptr : &font->second,
-                                              m_package));
+                    const auto& fonts = plan.resources->fonts;
+                    const auto font = fonts.find(text.fontId);
+                    drawOfdText(
+                        painter, pageToDevice, text,
+                        ofdFontFamily(font == fonts.end() ? nullptr : &font->second, m_package));
                 } else {
                     const PlacedImage& placed = plan.images[step.index];
                     if (!placed.usable)
                         continue;
-                    const int rc = drawImage(painter, placed, scale, plan.box, thumbnail);
+                    const int rc = drawImage(painter, placed, scale, plan.box, decoded,
+                                             thumbnail ? thumbnailSides[placed.path] : 0);
                     if (rc == XM_OUT_OF_MEMORY)
                         return rc;
                     if (rc != XM_OK) {
@@ -413,13 +429,24 @@ private:
     OfdPackage m_package;
     OfdDocument m_document;
     OfdResources m_resources;
+    OfdMediaStore m_media;
 };
 
 } // namespace
 
 int makeOfdDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder)
 {
-    return makeStartedDecoder(std::move(input), decoder, &OfdDecoder::open);
+    return makeNestedOfdDecoder(std::move(input), 0, decoder);
+}
+
+int makeNestedOfdDecoder(Input input, int nesting, std::unique_ptr<ImageDecoder>& decoder)
+{
+    auto made = std::make_unique<OfdDecoder>(std::move(input), nesting);
+    const int rc = made->open();
+    if (rc != XM_OK)
+        return rc;
+    decoder = std::move(made);
+    return XM_OK;
 }
 
 bool isOfdPackageFile(const char* path)

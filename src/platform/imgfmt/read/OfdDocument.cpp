@@ -150,6 +150,11 @@ int parseOfdDocument(const OfdPackage& package, OfdDocument& document)
     rc = walkXml(package, root, doc);
     if (rc != XM_OK)
         return rc;
+    if (document.pages.size() > kMaxOfdPages) {
+        XMBase_WriteInfo(2, "OFD: %zu pages, more than the %zu this reader opens",
+                         document.pages.size(), kMaxOfdPages);
+        return XM_FILE_DATA_ERROR;
+    }
     return document.pages.empty() ? XM_FILE_DATA_ERROR : XM_OK;
 }
 

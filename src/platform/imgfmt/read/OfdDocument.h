@@ -15,6 +15,14 @@
 
 namespace imgfmt {
 
+// Bounds of what one document may ask of the reader, far beyond what real
+// documents hold; a file past them is refused as damaged, so a small file
+// cannot demand hours of work.
+constexpr size_t kMaxOfdPages = 5000;
+constexpr size_t kMaxOfdObjectsPerPage = 100000; // templates' objects included
+constexpr size_t kMaxOfdImagesPerPage = 1000;
+constexpr size_t kMaxOfdTemplatesPerPage = 64;
+
 // An image drawn on a page: the unit square through ctm into the boundary.
 struct OfdImageObject
 {
@@ -59,7 +67,8 @@ struct OfdDocument
     std::vector<std::string> resourceFiles;       // PublicRes and DocumentRes
 };
 
-// The document of OFD.xml's first DocBody. 0 or 11 (2 when out of memory).
+// The document of OFD.xml's first DocBody. 0 or 11 (2 when out of memory);
+// 11 also for more than kMaxOfdPages pages.
 int parseOfdDocument(const OfdPackage& package, OfdDocument& document);
 // One page (or template page) content file. Damaged or unknown objects
 // are logged and counted in skipped; only unreadable XML fails.
