@@ -103,6 +103,16 @@ QString image(double x, double y, double w, double h)
         .arg(h);
 }
 
+// count image strips, each overlapping the next, down the left half.
+QString strips(int count)
+{
+    QString out;
+    const double step = 25.4 / count;
+    for (int i = 0; i < count; ++i)
+        out += image(0, step * i, 12.7, std::min(2 * step, 25.4 - step * i));
+    return out;
+}
+
 QString repeated(const QString& object, int count)
 {
     QString out;
@@ -256,10 +266,17 @@ private slots:
         QTest::newRow("too many pages")
             << n + 1 << line << QString() << 0 << int(XM_FILE_DATA_ERROR) << 0;
         const int images = int(imgfmt::kMaxOfdImagesPerPage);
-        QTest::newRow("most images") << 1 << repeated(image(0, 0, 12.7, 25.4), images) << QString()
-                                     << 0 << int(XM_OK) << int(XM_OK);
-        QTest::newRow("too many images") << 1 << repeated(image(0, 0, 12.7, 25.4), images + 1)
-                                         << QString() << 0 << int(XM_OK) << int(XM_FILE_DATA_ERROR);
+        QTest::newRow("most images")
+            << 1 << strips(images) << QString() << 0 << int(XM_OK) << int(XM_OK);
+        QTest::newRow("too many images")
+            << 1 << strips(images + 1) << QString() << 0 << int(XM_OK) << int(XM_FILE_DATA_ERROR);
+        // Half-page images: 20 of them cover ten page areas.
+        const int halves = int(imgfmt::kMaxOfdImageCoverage * 2);
+        QTest::newRow("most image area") << 1 << repeated(image(0, 0, 12.7, 25.4), halves)
+                                         << QString() << 0 << int(XM_OK) << int(XM_OK);
+        QTest::newRow("too much image area")
+            << 1 << repeated(image(0, 0, 12.7, 25.4), halves + 1) << QString() << 0 << int(XM_OK)
+            << int(XM_FILE_DATA_ERROR);
         // Objects counted with the template's, each time it is named.
         const int quarter = int(imgfmt::kMaxOfdObjectsPerPage) / 4;
         QTest::newRow("most objects")

@@ -197,7 +197,7 @@ private:
             return rc;
         const OfdResources& resources = *plan.resources;
         applyDrawParams(plan.content, resources.drawParams);
-        double dpi = 0;
+        double dpi = 0, imageArea = 0;
         size_t usable = 0;
         const bool vectors = !plan.content.paths.empty() || !plan.content.texts.empty();
         bool grey = !vectors;
@@ -218,7 +218,15 @@ private:
             if (drawnH > 0.01)
                 dpi = std::max(dpi, p.info.height / drawnH * 25.4);
             grey = grey && (p.info.type == XM_IMAGE_BW || p.info.type == XM_IMAGE_GRAY);
+            imageArea += std::min(std::fabs(m[0] * m[3] - m[1] * m[2]),
+                                  object.boundary.w * object.boundary.h);
             ++usable;
+        }
+        // Drawing time follows the area images cover, not their number.
+        if (imageArea > kMaxOfdImageCoverage * plan.box.w * plan.box.h * (1 + 1e-9)) {
+            XMBase_WriteInfo(2, "OFD: page %u paints images over more than %g times its area",
+                             page + 1, kMaxOfdImageCoverage);
+            return XM_FILE_DATA_ERROR;
         }
         plan.skipped = plan.content.skipped + int(plan.images.size() - usable);
         plan.drawable = usable + plan.content.paths.size() +

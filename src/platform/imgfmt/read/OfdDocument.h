@@ -22,6 +22,8 @@ constexpr size_t kMaxOfdPages = 5000;
 constexpr size_t kMaxOfdObjectsPerPage = 100000; // templates' objects included
 constexpr size_t kMaxOfdImagesPerPage = 1000;
 constexpr size_t kMaxOfdTemplatesPerPage = 64;
+// Sum of the areas the page's images are drawn over, in page areas.
+constexpr double kMaxOfdImageCoverage = 10;
 
 // An image drawn on a page: the unit square through ctm into the boundary.
 struct OfdImageObject
