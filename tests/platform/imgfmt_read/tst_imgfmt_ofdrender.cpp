@@ -12,6 +12,7 @@
 #include "ofd/OfdPainter.h"
 #include "ofd/OfdPathData.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 
 #include <tiffio.h>
@@ -34,6 +35,8 @@ struct Package
     QString objects;
     QString fonts;
     QString drawParams;             // DrawParam elements
+    QString resources;              // more PublicRes children (ColorSpaces, units, media)
+    QString commonData;             // more CommonData children (DefaultCS)
     QString background, foreground; // template objects
     QList<QPair<QString, QByteArray>> extra;
 
@@ -65,11 +68,11 @@ struct Package
                                      "PublicRes.xml</ofd:PublicRes>%2</ofd:CommonData><ofd:Pages>"
                                      "<ofd:Page ID=\"1\" BaseLoc=\"Pages/Page_0/Content.xml\"/>"
                                      "</ofd:Pages></ofd:Document>")
-                          .arg(kNs, templates))});
+                          .arg(kNs, templates + commonData))});
         e.append({"Doc_0/PublicRes.xml",
                   xml(QStringLiteral("<ofd:Res %1 BaseLoc=\"Res\"><ofd:Fonts>%2</ofd:Fonts>"
-                                     "<ofd:DrawParams>%3</ofd:DrawParams></ofd:Res>")
-                          .arg(kNs, fonts, drawParams))});
+                                     "<ofd:DrawParams>%3</ofd:DrawParams>%4</ofd:Res>")
+                          .arg(kNs, fonts, drawParams, resources))});
         e.append({"Doc_0/Pages/Page_0/Content.xml", page(refs, objects)});
         e.append(extra);
         return e;
@@ -475,6 +478,149 @@ private slots:
 
     // Damaged or unknown parts are left out and the rest drawn; a page that
     // has parts but none that can be drawn is an error, not a blank page.
+    // Composite graphic units, colour spaces and palettes, layers and clip
+    // areas. The red rectangle spans pixels 40..120 x 40..80 as in
+    // drawnPages.
+    void structuredPages_data()
+    {
+        QTest::addColumn<QString>("objects");
+        QTest::addColumn<QString>("resources");
+        QTest::addColumn<QString>("commonData");
+        QTest::addColumn<QList<Probe>>("probes");
+        const QList<Probe> box = {{80, 60, "red"},
+                                  {30, 60, "white"},
+                                  {130, 60, "white"},
+                                  {80, 90, "white"},
+                                  {80, 30, "white"}};
+        auto units = [](const QString& content) {
+            return QStringLiteral("<ofd:CompositeGraphicUnits>%1</ofd:CompositeGraphicUnits>")
+                .arg(content);
+        };
+        auto unit = [](const char* id, const QString& content) {
+            return QStringLiteral("<ofd:CompositeGraphicUnit ID=\"%1\" Width=\"10\" "
+                                  "Height=\"10\"><ofd:Content>%2</ofd:Content>"
+                                  "</ofd:CompositeGraphicUnit>")
+                .arg(QLatin1String(id), content);
+        };
+        auto composite = [](const char* id, const char* boundary, const char* ctm) {
+            return QStringLiteral("<ofd:CompositeObject ID=\"71\" Boundary=\"%1\" CTM=\"%2\" "
+                                  "ResourceID=\"%3\"/>")
+                .arg(QLatin1String(boundary), QLatin1String(ctm), QLatin1String(id));
+        };
+        // A 10 mm square unit, placed over 10.16 x 5.08 mm at 5.08, 5.08.
+        const QString redUnit = unit("70", rect("0 0 10 10", "255 0 0", "CTM=\"0.1 0 0 0.1 0 0\""));
+        const QString placed = composite("70", "5.08 5.08 20 20", "1.016 0 0 0.508 0 0");
+        QTest::newRow("composite unit") << placed << units(redUnit) << QString() << box;
+        QTest::newRow("unit inside a unit")
+            << composite("72", "2.54 2.54 20 20", "1 0 0 1 0 0")
+            << units(redUnit +
+                     unit("72", composite("70", "2.54 2.54 20 20", "1.016 0 0 0.508 0 0")))
+            << QString() << box;
+        QTest::newRow("unit naming itself ends")
+            << placed
+            << units(unit("70", rect("0 0 10 10", "255 0 0", "CTM=\"0.1 0 0 0.1 0 0\"") +
+                                    composite("70", "0 0 10 10", "1 0 0 1 0 0")))
+            << QString() << box;
+        // An 80 x 40 image in the unit draws at 200 dpi once placed.
+        QTest::newRow("image in a unit")
+            << placed
+            << units(unit("70", "<ofd:ImageObject ID=\"73\" Boundary=\"0 0 10 10\" CTM=\"10 0 0 "
+                                "10 0 0\" ResourceID=\"74\"/>")) +
+                   "<ofd:MultiMedias><ofd:MultiMedia ID=\"74\" Type=\"Image\"><ofd:MediaFile>"
+                   "red.png</ofd:MediaFile></ofd:MultiMedia></ofd:MultiMedias>"
+            << QString() << box;
+        auto filled = [](const QString& fill, const QString& attributes = QString()) {
+            return QStringLiteral("<ofd:PathObject ID=\"9\" Boundary=\"5.08 5.08 10.16 5.08\" "
+                                  "Fill=\"true\" Stroke=\"false\" CTM=\"0.1016 0 0 0.0508 0 "
+                                  "0\" %2>%1<ofd:AbbreviatedData>M 0 0 L 100 0 L 100 100 L 0 100 "
+                                  "C</ofd:AbbreviatedData></ofd:PathObject>")
+                .arg(fill, attributes);
+        };
+        const QString spaces = QStringLiteral(
+            "<ofd:ColorSpaces><ofd:ColorSpace ID=\"80\" Type=\"RGB\"><ofd:Palette><ofd:CV>0 0 "
+            "255</ofd:CV><ofd:CV>255 0 0</ofd:CV></ofd:Palette></ofd:ColorSpace><ofd:ColorSpace "
+            "ID=\"81\" Type=\"GRAY\" BitsPerComponent=\"4\"/><ofd:ColorSpace ID=\"82\" "
+            "Type=\"CMYK\" BitsPerComponent=\"16\"/></ofd:ColorSpaces>");
+        QTest::newRow("palette entry") << filled("<ofd:FillColor ColorSpace=\"80\" Index=\"1\"/>")
+                                       << spaces << QString() << box;
+        QTest::newRow("grey space of 4 bits")
+            << filled("<ofd:FillColor ColorSpace=\"81\" Value=\"8\"/>") << spaces << QString()
+            << QList<Probe>{{80, 60, "#888888"}, {30, 60, "white"}};
+        QTest::newRow("cmyk space of 16 bits")
+            << filled("<ofd:FillColor ColorSpace=\"82\" Value=\"0 65535 65535 0\"/>") << spaces
+            << QString() << box;
+        QTest::newRow("default space") << filled("<ofd:FillColor Value=\"8\"/>") << spaces
+                                       << QStringLiteral("<ofd:DefaultCS>81</ofd:DefaultCS>")
+                                       << QList<Probe>{{80, 60, "#888888"}, {30, 60, "white"}};
+        QTest::newRow("palette colour of a DrawParam")
+            << filled(QString(), "DrawParam=\"90\"") << spaces << QString() << box;
+        QTest::newRow("missing palette entry")
+            << filled("<ofd:FillColor ColorSpace=\"80\" Index=\"7\"/>") << spaces << QString()
+            << QList<Probe>{{80, 60, "black"}, {30, 60, "white"}};
+        QTest::newRow("layer's DrawParam")
+            << "</ofd:Layer><ofd:Layer ID=\"3\" DrawParam=\"90\">" + filled(QString()) << spaces
+            << QString() << box;
+        QTest::newRow("background layer drawn first")
+            << filled("<ofd:FillColor Value=\"255 0 0\"/>") +
+                   "</ofd:Layer><ofd:Layer ID=\"3\" Type=\"Background\">" +
+                   filled("<ofd:FillColor Value=\"0 0 255\"/>")
+            << QString() << QString() << box;
+        // A square of 50.8 units drawn at half size covers the page; the
+        // clip area is in those units.
+        auto clipped = [](const QString& area, const QString& path) {
+            return QStringLiteral(
+                       "<ofd:PathObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" CTM=\"0.5 0 0 0.5 0 "
+                       "0\" Fill=\"true\" Stroke=\"false\"><ofd:FillColor Value=\"255 0 0\"/>"
+                       "<ofd:Clips><ofd:Clip><ofd:Area %1>%2</ofd:Area></ofd:Clip></ofd:Clips>"
+                       "<ofd:AbbreviatedData>M 0 0 L 50.8 0 L 50.8 50.8 L 0 50.8 C"
+                       "</ofd:AbbreviatedData></ofd:PathObject>")
+                .arg(area, path);
+        };
+        const QString square =
+            QStringLiteral("<ofd:Path Boundary=\"0 0 25.4 25.4\" %1><ofd:AbbreviatedData>M 0 0 L "
+                           "25.4 0 L 25.4 25.4 L 0 25.4 C</ofd:AbbreviatedData></ofd:Path>");
+        QTest::newRow("clip in the object's space")
+            << clipped(QString(), square.arg(QString())) << QString() << QString()
+            << QList<Probe>{{50, 50, "red"}, {150, 50, "white"}, {50, 150, "white"}};
+        QTest::newRow("clip area moved by its CTM")
+            << clipped("CTM=\"1 0 0 1 25.4 0\"", square.arg(QString())) << QString() << QString()
+            << QList<Probe>{{50, 50, "white"}, {150, 50, "red"}, {150, 150, "white"}};
+        QTest::newRow("clip path scaled by its CTM")
+            << clipped(QString(), square.arg("CTM=\"1 0 0 2 0 0\"")) << QString() << QString()
+            << QList<Probe>{{50, 50, "red"}, {50, 150, "red"}, {150, 50, "white"}};
+        QTest::newRow("text clip area ignored")
+            << clipped(QString(), "<ofd:Text Boundary=\"0 0 25.4 25.4\" Font=\"3\" Size=\"5\">"
+                                  "<ofd:TextCode X=\"0\" Y=\"5\">A</ofd:TextCode></ofd:Text>")
+            << QString() << QString() << QList<Probe>{{50, 50, "red"}, {150, 150, "red"}};
+    }
+
+    void structuredPages()
+    {
+        QFETCH(QString, objects);
+        QFETCH(QString, resources);
+        QFETCH(QString, commonData);
+        QFETCH(QList<Probe>, probes);
+        Package package;
+        package.objects = objects;
+        package.resources = resources;
+        package.commonData = commonData;
+        package.drawParams =
+            QStringLiteral("<ofd:DrawParam ID=\"90\"><ofd:FillColor ColorSpace=\"80\" Index=\"1\"/>"
+                           "</ofd:DrawParam>");
+        QImage red(80, 40, QImage::Format_RGB888);
+        red.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+        package.extra.append({"Doc_0/Res/red.png", png});
+        int rc = -1;
+        const QImage page = render(
+            package, QStringLiteral("st_%1").arg(QTest::currentDataTag()).replace(' ', '_'), &rc);
+        QCOMPARE(rc, 0);
+        checkProbes(page, probes);
+    }
+
     void damagedParts_data()
     {
         QTest::addColumn<QString>("objects");

@@ -2,7 +2,9 @@
 #include "OfdDecoder.h"
 
 #include "ImgFmtCommon.h"
+#include "OfdComposite.h"
 #include "OfdDocument.h"
+#include "ofd/OfdColorSpaces.h"
 #include "ofd/OfdDrawParams.h"
 #include "ofd/OfdMediaStore.h"
 #include "ofd/OfdPainter.h"
@@ -89,6 +91,7 @@ public:
         // A damaged resource file only hurts the pages that use its images.
         for (const std::string& res : m_document.resourceFiles)
             parseOfdResources(m_package, res, m_resources);
+        resolveParamColors(m_resources);
         return XM_OK;
     }
 
@@ -127,6 +130,14 @@ private:
         }
         for (const std::string& res : files)
             parseOfdResources(m_package, res, plan.pageResources);
+        resolveParamColors(plan.pageResources);
+    }
+
+    void resolveParamColors(OfdResources& resources) const
+    {
+        for (auto& param : resources.drawParams)
+            resolveOfdColors(param.second.style, resources.colorSpaces,
+                             m_document.defaultColorSpace);
     }
 
     int collectObjects(uint32_t page, PagePlan& plan)
@@ -174,6 +185,9 @@ private:
         addTemplates(content.backgroundTemplates);
         appendOfdContent(plan.content, content);
         addTemplates(content.foregroundTemplates);
+        rc = expandOfdComposites(m_package, *plan.resources, plan.content);
+        if (rc != XM_OK)
+            return rc;
         if (plan.content.order.size() > kMaxOfdObjectsPerPage ||
             plan.content.objects.size() > kMaxOfdImagesPerPage) {
             XMBase_WriteInfo(2,
@@ -196,6 +210,10 @@ private:
         if (rc != XM_OK)
             return rc;
         const OfdResources& resources = *plan.resources;
+        for (OfdPathObject& path : plan.content.paths)
+            resolveOfdColors(path, resources.colorSpaces, m_document.defaultColorSpace);
+        for (OfdTextObject& text : plan.content.texts)
+            resolveOfdColors(text, resources.colorSpaces, m_document.defaultColorSpace);
         applyDrawParams(plan.content, resources.drawParams);
         double dpi = 0, imageArea = 0;
         size_t usable = 0;
@@ -211,15 +229,17 @@ private:
             if (rc != XM_OK)
                 continue;
             const PlacedImage& p = plan.images.back();
-            const double* m = object.ctm;
-            const double drawnW = std::hypot(m[0], m[1]), drawnH = std::hypot(m[2], m[3]);
+            const QTransform drawn = drawnTransform(object);
+            const double drawnW = std::hypot(drawn.m11(), drawn.m12());
+            const double drawnH = std::hypot(drawn.m21(), drawn.m22());
             if (drawnW > 0.01)
                 dpi = std::max(dpi, p.info.width / drawnW * 25.4);
             if (drawnH > 0.01)
                 dpi = std::max(dpi, p.info.height / drawnH * 25.4);
             grey = grey && (p.info.type == XM_IMAGE_BW || p.info.type == XM_IMAGE_GRAY);
-            imageArea += std::min(std::fabs(m[0] * m[3] - m[1] * m[2]),
-                                  object.boundary.w * object.boundary.h);
+            imageArea +=
+                std::min(std::fabs(drawn.determinant()), object.boundary.w * object.boundary.h *
+                                                             std::fabs(object.outer.determinant()));
             ++usable;
         }
         // Drawing time follows the area images cover, not their number.
@@ -282,14 +302,24 @@ private:
             apply(text);
     }
 
-    static uint32_t drawnLongSide(const OfdImageObject& o, double scale)
+    // The unit square's linear map into page millimetres.
+    static QTransform drawnTransform(const OfdImageObject& o)
     {
         const double* m = o.ctm;
-        return uint32_t(std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3])) * scale) + 1;
+        return QTransform(m[0], m[1], m[2], m[3], 0, 0) * o.outer;
     }
 
-    static int drawImage(QPainter& painter, const PlacedImage& placed, double scale,
-                         const OfdBox& box, OfdDecodedImages& images, uint32_t minLongSide)
+    static uint32_t drawnLongSide(const OfdImageObject& o, double scale)
+    {
+        const QTransform d = drawnTransform(o);
+        return uint32_t(std::max(std::hypot(d.m11(), d.m12()), std::hypot(d.m21(), d.m22())) *
+                        scale) +
+               1;
+    }
+
+    static int drawImage(QPainter& painter, const PlacedImage& placed,
+                         const QTransform& pageToDevice, OfdDecodedImages& images,
+                         uint32_t minLongSide)
     {
         const OfdImageObject& o = placed.object;
         const double* m = o.ctm;
@@ -298,13 +328,12 @@ private:
         if (rc != XM_OK)
             return rc;
         const QImage source = wrap(decoded);
-        const double bx = o.boundary.x - box.x, by = o.boundary.y - box.y;
+        const QTransform boundarySpace =
+            QTransform::fromTranslate(o.boundary.x, o.boundary.y) * o.outer * pageToDevice;
         painter.save();
-        painter.setClipRect(
-            QRectF(bx * scale, by * scale, o.boundary.w * scale, o.boundary.h * scale));
-        painter.setTransform(QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) *
-                             QTransform::fromTranslate(bx, by) *
-                             QTransform::fromScale(scale, scale));
+        painter.setTransform(boundarySpace);
+        painter.setClipRect(QRectF(0, 0, o.boundary.w, o.boundary.h));
+        painter.setTransform(QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) * boundarySpace);
         painter.drawImage(QRectF(0, 0, 1, 1), source, QRectF(source.rect()));
         painter.restore();
         return XM_OK;
@@ -317,8 +346,9 @@ private:
         const double tolerance = 25.4 / plan.dpi; // one pixel
         const double x = p.object.boundary.x + m[4] - plan.box.x;
         const double y = p.object.boundary.y + m[5] - plan.box.y;
-        return m[1] == 0 && m[2] == 0 && m[0] > 0 && m[3] > 0 && std::fabs(x) < tolerance &&
-               std::fabs(y) < tolerance && std::fabs(m[0] - plan.box.w) < tolerance &&
+        return p.object.outer.isIdentity() && m[1] == 0 && m[2] == 0 && m[0] > 0 && m[3] > 0 &&
+               std::fabs(x) < tolerance && std::fabs(y) < tolerance &&
+               std::fabs(m[0] - plan.box.w) < tolerance &&
                std::fabs(m[3] - plan.box.h) < tolerance && p.info.width == plan.width &&
                p.info.height == plan.height;
     }
@@ -390,7 +420,7 @@ private:
                     const PlacedImage& placed = plan.images[step.index];
                     if (!placed.usable)
                         continue;
-                    const int rc = drawImage(painter, placed, scale, plan.box, decoded,
+                    const int rc = drawImage(painter, placed, pageToDevice, decoded,
                                              thumbnail ? thumbnailSides[placed.path] : 0);
                     if (rc == XM_OUT_OF_MEMORY)
                         return rc;

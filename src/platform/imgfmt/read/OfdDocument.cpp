@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -143,6 +144,8 @@ int parseOfdDocument(const OfdPackage& package, OfdDocument& document)
             return;
         if (name == QLatin1String("PhysicalBox") && within(stack, "PageArea") && !document.hasBox)
             document.hasBox = parseBox(text, document.box);
+        else if (name == QLatin1String("DefaultCS"))
+            document.defaultColorSpace = text.toStdString();
         else if ((name == QLatin1String("PublicRes") || name == QLatin1String("DocumentRes")) &&
                  resolveText(folder, text, path))
             document.resourceFiles.push_back(path);
@@ -163,7 +166,8 @@ namespace {
 bool drawnKind(const QString& name)
 {
     return name == QLatin1String("PathObject") || name == QLatin1String("TextObject") ||
-           name == QLatin1String("ImageObject") || name == QLatin1String("PageBlock");
+           name == QLatin1String("ImageObject") || name == QLatin1String("PageBlock") ||
+           name == QLatin1String("CompositeObject");
 }
 
 // Objects this reader does not draw, counted so a page of nothing but them
@@ -174,7 +178,9 @@ void noteUnknown(const QStringList& stack, OfdPageContent& page)
         return;
     const QString& parent = stack[stack.size() - 2];
     const QString& name = stack.last();
-    if ((parent == QLatin1String("Layer") || parent == QLatin1String("PageBlock")) &&
+    const bool unitContent = parent == QLatin1String("Content") && stack.size() >= 3 &&
+                             stack[stack.size() - 3] == QLatin1String("CompositeGraphicUnit");
+    if ((parent == QLatin1String("Layer") || parent == QLatin1String("PageBlock") || unitContent) &&
         !drawnKind(name)) {
         ++page.skipped;
         XMBase_WriteInfo(2, "OFD: %s not drawn", name.toUtf8().constData());
@@ -196,16 +202,53 @@ bool readImageObject(const QXmlStreamAttributes& attributes, OfdImageObject& obj
     return parseNumbers(ctm, object.ctm, 6);
 }
 
-} // namespace
+bool readCompositeObject(const QXmlStreamAttributes& attributes, OfdCompositeObject& object)
+{
+    object.resourceId = attribute(attributes, "ResourceID").toStdString();
+    if (!parseBox(attribute(attributes, "Boundary"), object.boundary))
+        return false;
+    const QString ctm = attribute(attributes, "CTM");
+    return ctm.isEmpty() || parseNumbers(ctm, object.ctm, 6);
+}
 
-int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageContent& page)
+int layerRank(const QXmlStreamAttributes& attributes)
+{
+    const QString type = attribute(attributes, "Type");
+    if (type.compare(QLatin1String("Background"), Qt::CaseInsensitive) == 0)
+        return 0;
+    if (type.compare(QLatin1String("Foreground"), Qt::CaseInsensitive) == 0)
+        return 2;
+    return 1;
+}
+
+// The objects of a content file: a page's, or (unitId given) those of
+// one CompositeGraphicUnit of a resource file.
+int parseContent(const OfdPackage& package, const std::string& path, const std::string& unitId,
+                 OfdPageContent& page)
 {
     page = OfdPageContent();
     const std::string folder = folderOf(path);
     OfdObjectParser vectors(page);
+    int unitDepth = unitId.empty() ? 0 : -1; // stack depth of the unit, -1 outside it
+    int layer = 1;
+    auto inScope = [&](const QStringList& stack) {
+        return unitDepth >= 0 && stack.size() > unitDepth;
+    };
     XmlHandlers handlers;
     handlers.start = [&](const QStringList& stack, const QXmlStreamAttributes& attributes) {
         const QString& name = stack.last();
+        if (unitDepth < 0 && name == QLatin1String("CompositeGraphicUnit") &&
+            attribute(attributes, "ID").toStdString() == unitId) {
+            unitDepth = int(stack.size());
+            return;
+        }
+        if (!inScope(stack))
+            return;
+        if (name == QLatin1String("Layer")) {
+            layer = layerRank(attributes);
+            vectors.setLayerDrawParam(attribute(attributes, "DrawParam").toStdString());
+        }
+        const size_t steps = page.order.size();
         vectors.start(stack, attributes);
         noteUnknown(stack, page);
         if (name == QLatin1String("Template")) {
@@ -216,58 +259,105 @@ int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageCont
                 page.backgroundTemplates.push_back(id);
             return;
         }
-        if (name != QLatin1String("ImageObject") || !within(stack, "Content") ||
-            within(stack, "CompositeObject"))
-            return;
-        OfdImageObject object;
-        if (!readImageObject(attributes, object)) {
-            ++page.skipped;
-            XMBase_WriteInfo(2, "OFD: ImageObject with a damaged Boundary or CTM left out");
-            return;
+        const bool image = name == QLatin1String("ImageObject");
+        const bool composite = name == QLatin1String("CompositeObject");
+        if ((image || composite) && within(stack, "Content") &&
+            !stack.mid(0, stack.size() - 1).contains(QLatin1String("CompositeObject"))) {
+            OfdImageObject object;
+            OfdCompositeObject unit;
+            if (image ? !readImageObject(attributes, object)
+                      : !readCompositeObject(attributes, unit)) {
+                ++page.skipped;
+                XMBase_WriteInfo(2, "OFD: %s with a damaged Boundary or CTM left out",
+                                 name.toUtf8().constData());
+            } else if (image) {
+                page.order.push_back({OfdDrawKind::Image, page.objects.size()});
+                page.objects.push_back(object);
+            } else {
+                page.order.push_back({OfdDrawKind::Composite, page.composites.size()});
+                page.composites.push_back(unit);
+            }
         }
-        page.order.push_back({OfdDrawKind::Image, page.objects.size()});
-        page.objects.push_back(object);
+        for (size_t i = steps; i < page.order.size(); ++i)
+            page.order[i].layer = layer;
     };
     handlers.end = [&](const QStringList& stack, const QString& text) {
+        if (!inScope(stack)) {
+            if (unitDepth > 0 && stack.size() == unitDepth)
+                unitDepth = -2; // the unit is read; later units of that ID are ignored
+            return;
+        }
         const QString& name = stack.last();
+        const size_t steps = page.order.size();
         vectors.end(stack, text);
+        for (size_t i = steps; i < page.order.size(); ++i)
+            page.order[i].layer = layer;
         std::string res;
-        if (name == QLatin1String("PhysicalBox") && within(stack, "Area") && !page.hasBox)
+        if (name == QLatin1String("Layer")) {
+            layer = 1;
+            vectors.setLayerDrawParam(std::string());
+        } else if (name == QLatin1String("PhysicalBox") && within(stack, "Area") && !page.hasBox)
             page.hasBox = parseBox(text, page.box);
         else if (name == QLatin1String("PageRes") && resolveText(folder, text, res))
             page.resourceFiles.push_back(res);
     };
     const int rc = walkXml(package, path, handlers);
     page.skipped += vectors.skipped();
+    // Background layers are drawn first and Foreground layers last.
+    std::stable_sort(page.order.begin(), page.order.end(),
+                     [](const OfdDrawStep& a, const OfdDrawStep& b) { return a.layer < b.layer; });
+    if (rc == XM_OK && !unitId.empty() && unitDepth == -1)
+        return XM_FILE_DATA_ERROR; // no unit of that ID
     return rc;
+}
+
+} // namespace
+
+int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageContent& page)
+{
+    return parseContent(package, path, std::string(), page);
+}
+
+int parseOfdUnit(const OfdPackage& package, const std::string& path, const std::string& unitId,
+                 OfdPageContent& unit)
+{
+    return parseContent(package, path, unitId, unit);
+}
+
+void appendOfdStep(OfdPageContent& dst, const OfdPageContent& src, const OfdDrawStep& step)
+{
+    switch (step.kind) {
+    case OfdDrawKind::Image:
+        dst.order.push_back({step.kind, dst.objects.size(), step.layer});
+        dst.objects.push_back(src.objects[step.index]);
+        break;
+    case OfdDrawKind::Path:
+        dst.order.push_back({step.kind, dst.paths.size(), step.layer});
+        dst.paths.push_back(src.paths[step.index]);
+        break;
+    case OfdDrawKind::Text:
+        dst.order.push_back({step.kind, dst.texts.size(), step.layer});
+        dst.texts.push_back(src.texts[step.index]);
+        break;
+    case OfdDrawKind::Composite:
+        dst.order.push_back({step.kind, dst.composites.size(), step.layer});
+        dst.composites.push_back(src.composites[step.index]);
+        break;
+    }
 }
 
 void appendOfdContent(OfdPageContent& dst, const OfdPageContent& src)
 {
     dst.skipped += src.skipped;
-    for (const OfdDrawStep& step : src.order) {
-        switch (step.kind) {
-        case OfdDrawKind::Image:
-            dst.order.push_back({step.kind, dst.objects.size()});
-            dst.objects.push_back(src.objects[step.index]);
-            break;
-        case OfdDrawKind::Path:
-            dst.order.push_back({step.kind, dst.paths.size()});
-            dst.paths.push_back(src.paths[step.index]);
-            break;
-        case OfdDrawKind::Text:
-            dst.order.push_back({step.kind, dst.texts.size()});
-            dst.texts.push_back(src.texts[step.index]);
-            break;
-        }
-    }
+    for (const OfdDrawStep& step : src.order)
+        appendOfdStep(dst, src, step);
 }
 
 int parseOfdResources(const OfdPackage& package, const std::string& path, OfdResources& resources)
 {
     const std::string folder = folderOf(path);
     std::string baseLoc;
-    std::string mediaId, fontId, drawParamId;
+    std::string mediaId, fontId, drawParamId, spaceId;
     XmlHandlers handlers;
     handlers.start = [&](const QStringList& stack, const QXmlStreamAttributes& attributes) {
         const QString& name = stack.last();
@@ -297,11 +387,26 @@ int parseOfdResources(const OfdPackage& package, const std::string& path, OfdRes
         } else if (!drawParamId.empty() && stack.size() >= 2 &&
                    stack[stack.size() - 2] == QLatin1String("DrawParam")) {
             OfdGraphicState& style = resources.drawParams[drawParamId].style;
-            if (name == QLatin1String("FillColor") && readOfdColor(attributes, style.fillColor))
+            if (name == QLatin1String("FillColor") &&
+                readOfdColor(attributes, style.fillColor, &style.fillSource))
                 style.given |= kOfdFillColor;
             else if (name == QLatin1String("StrokeColor") &&
-                     readOfdColor(attributes, style.strokeColor))
+                     readOfdColor(attributes, style.strokeColor, &style.strokeSource))
                 style.given |= kOfdStrokeColor;
+        } else if (name == QLatin1String("ColorSpace")) {
+            spaceId = attribute(attributes, "ID").toStdString();
+            OfdColorSpace& space = resources.colorSpaces[spaceId];
+            space = OfdColorSpace();
+            const QString type = attribute(attributes, "Type").toUpper();
+            space.components = type == QLatin1String("GRAY")   ? 1
+                               : type == QLatin1String("CMYK") ? 4
+                                                               : 3;
+            bool ok = false;
+            const int bits = attribute(attributes, "BitsPerComponent").toInt(&ok);
+            if (ok && bits >= 1 && bits <= 16)
+                space.bits = bits;
+        } else if (name == QLatin1String("CompositeGraphicUnit")) {
+            resources.units[attribute(attributes, "ID").toStdString()] = path;
         }
     };
     // Producers disagree on what MediaFile and FontFile are relative to;
@@ -334,6 +439,10 @@ int parseOfdResources(const OfdPackage& package, const std::string& path, OfdRes
             fontId.clear();
         else if (name == QLatin1String("DrawParam"))
             drawParamId.clear();
+        else if (name == QLatin1String("CV") && !spaceId.empty() && within(stack, "Palette"))
+            resources.colorSpaces[spaceId].palette.push_back(text);
+        else if (name == QLatin1String("ColorSpace"))
+            spaceId.clear();
     };
     return walkXml(package, path, handlers);
 }

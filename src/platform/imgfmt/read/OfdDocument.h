@@ -31,13 +31,24 @@ struct OfdImageObject
     OfdBox boundary;
     double ctm[6] = {1, 0, 0, 1, 0, 0};
     std::string resourceId;
+    QTransform outer; // as OfdGraphicState::outer
+};
+
+// A CompositeObject: the content of a CompositeGraphicUnit resource drawn
+// through ctm into the boundary.
+struct OfdCompositeObject
+{
+    OfdBox boundary;
+    double ctm[6] = {1, 0, 0, 1, 0, 0};
+    std::string resourceId;
 };
 
 enum class OfdDrawKind
 {
     Image,
     Path,
-    Text
+    Text,
+    Composite
 };
 
 // One object of the page in drawing order: an index into its kind's list.
@@ -45,6 +56,7 @@ struct OfdDrawStep
 {
     OfdDrawKind kind;
     size_t index;
+    int layer = 1; // 0 Background, 1 Body, 2 Foreground layer
 };
 
 struct OfdPageContent
@@ -54,6 +66,7 @@ struct OfdPageContent
     std::vector<OfdImageObject> objects;
     std::vector<OfdPathObject> paths;
     std::vector<OfdTextObject> texts;
+    std::vector<OfdCompositeObject> composites;
     std::vector<OfdDrawStep> order;
     int skipped = 0; // objects left out: unknown kinds or damaged
     std::vector<std::string> backgroundTemplates, foregroundTemplates; // template IDs
@@ -67,6 +80,7 @@ struct OfdDocument
     std::vector<std::string> pages;               // normalised paths of page content files
     std::map<std::string, std::string> templates; // template ID -> content path
     std::vector<std::string> resourceFiles;       // PublicRes and DocumentRes
+    std::string defaultColorSpace;                // DefaultCS resource ID
 };
 
 // The document of OFD.xml's first DocBody. 0 or 11 (2 when out of memory);
@@ -75,6 +89,10 @@ int parseOfdDocument(const OfdPackage& package, OfdDocument& document);
 // One page (or template page) content file. Damaged or unknown objects
 // are logged and counted in skipped; only unreadable XML fails.
 int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageContent& page);
+// The Content of the CompositeGraphicUnit unitId in a resource file, read
+// as a page's content.
+int parseOfdUnit(const OfdPackage& package, const std::string& path, const std::string& unitId,
+                 OfdPageContent& unit);
 // What resource files name by ID.
 struct OfdResources
 {
@@ -82,10 +100,14 @@ struct OfdResources
     std::map<std::string, OfdFont> fonts;
     std::map<std::string, OfdDrawParam> drawParams;
     std::set<std::string> jbig2Media; // MultiMedia IDs whose Format says JBIG2
+    std::map<std::string, OfdColorSpace> colorSpaces;
+    std::map<std::string, std::string> units; // CompositeGraphicUnit ID -> resource file
 };
 
 // Appends src's objects to dst in drawing order (templates and pages).
 void appendOfdContent(OfdPageContent& dst, const OfdPageContent& src);
+// Appends one object of src.
+void appendOfdStep(OfdPageContent& dst, const OfdPageContent& src, const OfdDrawStep& step);
 
 // Adds the MultiMedia and Font entries of a resource file.
 int parseOfdResources(const OfdPackage& package, const std::string& path, OfdResources& resources);

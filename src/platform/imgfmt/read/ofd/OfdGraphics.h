@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QTransform>
 #include <QVector>
 
 #include <string>
@@ -19,10 +20,34 @@ struct OfdBox
 };
 
 // A clip region: the areas of one Clip element, each its path and CTM.
+// Areas are drawn in the clipped object's own space (after its CTM); the
+// area's CTM and then the Path's own CTM map the path data into it.
 struct OfdClipArea
 {
     double ctm[6] = {1, 0, 0, 1, 0, 0};
+    double pathCtm[6] = {1, 0, 0, 1, 0, 0};
     QString data; // AbbreviatedData
+};
+
+// Where a colour's components come from, resolved once the document's
+// colour spaces are known: a ColorSpace resource (or the document's
+// default one) and either Value or an Index into the space's Palette.
+struct OfdColorSource
+{
+    bool given = false;
+    std::string space; // ColorSpace resource ID, empty for the default
+    int index = -1;    // Palette entry, -1 for Value
+    QString value;
+    int alpha = 255;
+};
+
+// A ColorSpace resource: its components (1 Gray, 3 RGB, 4 CMYK), bits per
+// component and palette entries (CV values).
+struct OfdColorSpace
+{
+    int components = 3;
+    int bits = 8;
+    std::vector<QString> palette;
 };
 
 struct OfdClip
@@ -61,6 +86,10 @@ struct OfdGraphicState
     double dashOffset = 0;
     QVector<double> dashPattern; // millimetres, empty for solid
     std::vector<OfdClip> clips;  // intersected
+    OfdColorSource fillSource, strokeSource;
+    // Maps the object's boundary space into page space: identity, or the
+    // placement of the composite graphic unit the object belongs to.
+    QTransform outer;
 };
 
 struct OfdPathObject : OfdGraphicState

@@ -49,12 +49,31 @@ bool readFlag(const QXmlStreamAttributes& attributes, const char* name, bool& va
 
 } // namespace
 
-bool readOfdColor(const QXmlStreamAttributes& attributes, QColor& color)
+bool readOfdColor(const QXmlStreamAttributes& attributes, QColor& color, OfdColorSource* source)
 {
     const QString value = attribute(attributes, "Value");
     double alpha = 255;
     if (!readNumber(attributes, "Alpha", alpha))
         return false;
+    const QString space = attribute(attributes, "ColorSpace");
+    const QString index = attribute(attributes, "Index");
+    if (source) {
+        *source = OfdColorSource();
+        source->given = true;
+        source->space = space.toStdString();
+        source->value = value;
+        source->alpha = int(std::clamp(alpha, 0.0, 255.0));
+        if (!index.isEmpty()) {
+            bool ok = false;
+            source->index = index.toInt(&ok);
+            if (!ok || source->index < 0)
+                return false;
+        }
+    }
+    // Components of a named space or a palette entry are read once the
+    // document's colour spaces are known.
+    if (!space.isEmpty() || !index.isEmpty())
+        return true;
     if (value.isEmpty()) { // Alpha alone changes only the opacity
         color.setAlphaF(std::clamp(alpha, 0.0, 255.0) / 255.0);
         return true;
@@ -160,6 +179,8 @@ void OfdObjectParser::beginObject(bool text, const QXmlStreamAttributes& attribu
         m_state = m_path.get();
     }
     m_damaged = !readState(attributes, *m_state);
+    if (m_state->drawParam.empty())
+        m_state->drawParam = m_layerDrawParam; // the layer's parameters are the default
     if (m_path) {
         m_path->evenOdd = attribute(attributes, "Rule") == QLatin1String("Even-Odd");
     } else {
@@ -184,10 +205,12 @@ void OfdObjectParser::startChild(const QString& name, const QString& parent,
     const bool own = parent == QLatin1String("PathObject") || parent == QLatin1String("TextObject");
     if (own && name == QLatin1String("FillColor")) {
         m_state->given |= kOfdFillColor;
-        m_damaged = m_damaged || !readOfdColor(attributes, m_state->fillColor);
+        m_damaged =
+            m_damaged || !readOfdColor(attributes, m_state->fillColor, &m_state->fillSource);
     } else if (own && name == QLatin1String("StrokeColor")) {
         m_state->given |= kOfdStrokeColor;
-        m_damaged = m_damaged || !readOfdColor(attributes, m_state->strokeColor);
+        m_damaged =
+            m_damaged || !readOfdColor(attributes, m_state->strokeColor, &m_state->strokeSource);
     } else if (name == QLatin1String("Clip") && parent == QLatin1String("Clips")) {
         m_state->clips.emplace_back();
     } else if (name == QLatin1String("Area") && parent == QLatin1String("Clip")) {
@@ -195,6 +218,16 @@ void OfdObjectParser::startChild(const QString& name, const QString& parent,
         const QString ctm = attribute(attributes, "CTM");
         if (!ctm.isEmpty() && !readNumbers(ctm, m_state->clips.back().areas.back().ctm, 6))
             m_damaged = true;
+    } else if (name == QLatin1String("Path") && parent == QLatin1String("Area") &&
+               !m_state->clips.empty() && !m_state->clips.back().areas.empty()) {
+        const QString ctm = attribute(attributes, "CTM");
+        if (!ctm.isEmpty() && !readNumbers(ctm, m_state->clips.back().areas.back().pathCtm, 6))
+            m_damaged = true;
+    } else if (name == QLatin1String("Text") && parent == QLatin1String("Area") &&
+               !m_state->clips.empty() && !m_state->clips.back().areas.empty()) {
+        // Text outlines as clip areas are not drawn; the area clips nothing.
+        m_state->clips.back().areas.pop_back();
+        XMBase_WriteInfo(2, "OFD: a text clip area is ignored");
     } else if (m_text && name == QLatin1String("TextCode") && own) {
         m_text->codes.emplace_back();
         m_damaged = m_damaged || !readTextCode(attributes, m_text->codes.back());
@@ -216,7 +249,8 @@ void OfdObjectParser::end(const QStringList& stack, const QString& text)
         else if (stack.contains("Clip") && !m_state->clips.empty() &&
                  !m_state->clips.back().areas.empty())
             m_state->clips.back().areas.back().data = text.trimmed();
-    } else if (m_text && name == QLatin1String("TextCode") && !m_text->codes.empty()) {
+    } else if (m_text && name == QLatin1String("TextCode") && !m_text->codes.empty() &&
+               parent == QLatin1String("TextObject")) {
         m_text->codes.back().text = text;
     }
 }

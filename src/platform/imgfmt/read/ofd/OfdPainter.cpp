@@ -31,21 +31,25 @@ QTransform toTransform(const double* m)
 
 QTransform boundarySpace(const QTransform& pageToDevice, const OfdGraphicState& state)
 {
-    return QTransform::fromTranslate(state.boundary.x, state.boundary.y) * pageToDevice;
+    return QTransform::fromTranslate(state.boundary.x, state.boundary.y) * state.outer *
+           pageToDevice;
 }
 
-// Clips are given in the object's boundary space, each area with its CTM.
+// Clip areas are given in the object's own space (its CTM applies), each
+// through the area's CTM and its path's.
 void applyClips(QPainter& painter, const QTransform& pageToDevice, const OfdGraphicState& state)
 {
     if (state.clips.empty())
         return;
-    painter.setTransform(boundarySpace(pageToDevice, state));
+    painter.setTransform(toTransform(state.ctm) * boundarySpace(pageToDevice, state));
     for (const OfdClip& clip : state.clips) {
+        if (clip.areas.empty())
+            continue; // only areas this reader ignores
         QPainterPath region;
         for (const OfdClipArea& area : clip.areas) {
             QPainterPath path;
             parseAbbreviatedData(area.data, path);
-            region.addPath(toTransform(area.ctm).map(path));
+            region.addPath((toTransform(area.pathCtm) * toTransform(area.ctm)).map(path));
         }
         painter.setClipPath(region, Qt::IntersectClip);
     }
