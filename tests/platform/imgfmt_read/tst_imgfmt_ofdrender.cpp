@@ -588,10 +588,12 @@ private slots:
         QTest::newRow("clip path scaled by its CTM")
             << clipped(QString(), square.arg("CTM=\"1 0 0 2 0 0\"")) << QString() << QString()
             << QList<Probe>{{50, 50, "red"}, {50, 150, "red"}, {150, 50, "white"}};
-        QTest::newRow("text clip area ignored")
-            << clipped(QString(), "<ofd:Text Boundary=\"0 0 25.4 25.4\" Font=\"3\" Size=\"5\">"
-                                  "<ofd:TextCode X=\"0\" Y=\"5\">A</ofd:TextCode></ofd:Text>")
-            << QString() << QString() << QList<Probe>{{50, 50, "red"}, {150, 150, "red"}};
+        // A 40 mm "I" from x 0: its stem is red, the rest of the page white.
+        QTest::newRow("text clip area")
+            << clipped(QString(), "<ofd:Text Boundary=\"0 0 25.4 25.4\" Font=\"3\" "
+                                  "Size=\"80\"><ofd:TextCode X=\"0\" Y=\"60\">I</ofd:TextCode>"
+                                  "</ofd:Text>")
+            << QString() << QString() << QList<Probe>{{150, 100, "white"}, {190, 20, "white"}};
     }
 
     void structuredPages()
@@ -619,6 +621,11 @@ private slots:
             package, QStringLiteral("st_%1").arg(QTest::currentDataTag()).replace(' ', '_'), &rc);
         QCOMPARE(rc, 0);
         checkProbes(page, probes);
+        if (QByteArray(QTest::currentDataTag()) == "text clip area") {
+            // Some ink (the stem), far from all of it.
+            const int ink = inkIn(page.convertToFormat(QImage::Format_Grayscale8), page.rect());
+            QVERIFY2(ink > 500 && ink < 20000, qPrintable(QString::number(ink)));
+        }
     }
 
     void damagedParts_data()

@@ -402,20 +402,21 @@ private:
                                             QTransform::fromScale(scale, scale);
             bool textSkipped = false;
             size_t undrawn = plan.drawable; // reaching 0 means only failures
+            const auto& fonts = plan.resources->fonts;
+            const OfdFontLookup fontFamily = [&](const std::string& id) {
+                const auto font = fonts.find(id);
+                return ofdFontFamily(font == fonts.end() ? nullptr : &font->second, m_package);
+            };
             for (const OfdDrawStep& step : plan.content.order) {
                 if (step.kind == OfdDrawKind::Path) {
-                    drawOfdPath(painter, pageToDevice, plan.content.paths[step.index]);
+                    drawOfdPath(painter, pageToDevice, plan.content.paths[step.index], fontFamily);
                 } else if (step.kind == OfdDrawKind::Text) {
                     if (!ofdTextAvailable()) {
                         textSkipped = true;
                         continue;
                     }
                     const OfdTextObject& text = plan.content.texts[step.index];
-                    const auto& fonts = plan.resources->fonts;
-                    const auto font = fonts.find(text.fontId);
-                    drawOfdText(
-                        painter, pageToDevice, text,
-                        ofdFontFamily(font == fonts.end() ? nullptr : &font->second, m_package));
+                    drawOfdText(painter, pageToDevice, text, fontFamily(text.fontId), fontFamily);
                 } else {
                     const PlacedImage& placed = plan.images[step.index];
                     if (!placed.usable)

@@ -9,6 +9,7 @@
 #include <QTransform>
 #include <QVector>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,18 @@ struct OfdBox
     double x = 0, y = 0, w = 0, h = 0;
 };
 
-// A clip region: the areas of one Clip element, each its path and CTM.
-// Areas are drawn in the clipped object's own space (after its CTM); the
-// area's CTM and then the Path's own CTM map the path data into it.
+struct OfdTextObject;
+
+// A clip region: the areas of one Clip element, each its path (or text
+// outlines) and CTM. Areas are taken in the clipped object's own space
+// (after its CTM); the area's CTM and then the Path's or Text's own CTM map
+// the path data or glyphs into it.
 struct OfdClipArea
 {
     double ctm[6] = {1, 0, 0, 1, 0, 0};
     double pathCtm[6] = {1, 0, 0, 1, 0, 0};
-    QString data; // AbbreviatedData
+    QString data;                        // AbbreviatedData
+    std::shared_ptr<OfdTextObject> text; // a Text area instead of a Path
 };
 
 // Where a colour's components come from, resolved once the document's

@@ -225,9 +225,16 @@ void OfdObjectParser::startChild(const QString& name, const QString& parent,
             m_damaged = true;
     } else if (name == QLatin1String("Text") && parent == QLatin1String("Area") &&
                !m_state->clips.empty() && !m_state->clips.back().areas.empty()) {
-        // Text outlines as clip areas are not drawn; the area clips nothing.
-        m_state->clips.back().areas.pop_back();
-        XMBase_WriteInfo(2, "OFD: a text clip area is ignored");
+        OfdClipArea& area = m_state->clips.back().areas.back();
+        area.text = std::make_shared<OfdTextObject>();
+        area.text->fontId = attribute(attributes, "Font").toStdString();
+        const QString ctm = attribute(attributes, "CTM");
+        m_damaged = m_damaged || (!ctm.isEmpty() && !readNumbers(ctm, area.pathCtm, 6)) ||
+                    !readNumber(attributes, "Size", area.text->size) || !(area.text->size > 0) ||
+                    !readNumber(attributes, "HScale", area.text->hScale);
+    } else if (name == QLatin1String("TextCode") && parent == QLatin1String("Text") && clipText()) {
+        clipText()->codes.emplace_back();
+        m_damaged = m_damaged || !readTextCode(attributes, clipText()->codes.back());
     } else if (m_text && name == QLatin1String("TextCode") && own) {
         m_text->codes.emplace_back();
         m_damaged = m_damaged || !readTextCode(attributes, m_text->codes.back());
@@ -252,7 +259,17 @@ void OfdObjectParser::end(const QStringList& stack, const QString& text)
     } else if (m_text && name == QLatin1String("TextCode") && !m_text->codes.empty() &&
                parent == QLatin1String("TextObject")) {
         m_text->codes.back().text = text;
+    } else if (name == QLatin1String("TextCode") && parent == QLatin1String("Text") && clipText() &&
+               !clipText()->codes.empty()) {
+        clipText()->codes.back().text = text;
     }
+}
+
+OfdTextObject* OfdObjectParser::clipText() const
+{
+    if (!m_state || m_state->clips.empty() || m_state->clips.back().areas.empty())
+        return nullptr;
+    return m_state->clips.back().areas.back().text.get();
 }
 
 void OfdObjectParser::finishObject()
@@ -262,7 +279,7 @@ void OfdObjectParser::finishObject()
         m_damaged = true;
     for (const OfdClip& clip : m_state->clips)
         for (const OfdClipArea& area : clip.areas)
-            if (!parseAbbreviatedData(area.data, probe))
+            if (!area.text && !parseAbbreviatedData(area.data, probe))
                 m_damaged = true;
     if (m_damaged) {
         ++m_skipped;

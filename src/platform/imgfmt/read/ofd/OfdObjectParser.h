@@ -38,6 +38,7 @@ public:
 private:
     void beginObject(bool text, const QXmlStreamAttributes& attributes);
     void finishObject();
+    OfdTextObject* clipText() const; // the Text clip area being read, if any
     void startChild(const QString& name, const QString& parent,
                     const QXmlStreamAttributes& attributes);
 

@@ -37,18 +37,24 @@ QTransform boundarySpace(const QTransform& pageToDevice, const OfdGraphicState& 
 
 // Clip areas are given in the object's own space (its CTM applies), each
 // through the area's CTM and its path's.
-void applyClips(QPainter& painter, const QTransform& pageToDevice, const OfdGraphicState& state)
+void applyClips(QPainter& painter, const QTransform& pageToDevice, const OfdGraphicState& state,
+                const OfdFontLookup& fonts)
 {
     if (state.clips.empty())
         return;
     painter.setTransform(toTransform(state.ctm) * boundarySpace(pageToDevice, state));
     for (const OfdClip& clip : state.clips) {
         if (clip.areas.empty())
-            continue; // only areas this reader ignores
+            continue;
         QPainterPath region;
         for (const OfdClipArea& area : clip.areas) {
             QPainterPath path;
-            parseAbbreviatedData(area.data, path);
+            if (area.text && !ofdTextAvailable())
+                continue; // glyphs need a font database; the area is left out
+            if (area.text)
+                path = ofdTextOutline(*area.text, fonts(area.text->fontId));
+            else
+                parseAbbreviatedData(area.data, path);
             region.addPath((toTransform(area.pathCtm) * toTransform(area.ctm)).map(path));
         }
         painter.setClipPath(region, Qt::IntersectClip);
@@ -117,14 +123,15 @@ QString embeddedFamily(const OfdFont& font, const OfdPackage& package)
 
 } // namespace
 
-void drawOfdPath(QPainter& painter, const QTransform& pageToDevice, const OfdPathObject& object)
+void drawOfdPath(QPainter& painter, const QTransform& pageToDevice, const OfdPathObject& object,
+                 const OfdFontLookup& fonts)
 {
     QPainterPath path;
     if (!parseAbbreviatedData(object.data, path))
         return;
     path.setFillRule(object.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     painter.save();
-    applyClips(painter, pageToDevice, object);
+    applyClips(painter, pageToDevice, object, fonts);
     painter.setTransform(toTransform(object.ctm) * boundarySpace(pageToDevice, object));
     paint(painter, path, object);
     painter.restore();
@@ -154,8 +161,7 @@ QString ofdFontFamily(const OfdFont* font, const OfdPackage& package)
     return serif ? QStringLiteral("Noto Serif CJK SC") : QStringLiteral("Noto Sans CJK SC");
 }
 
-void drawOfdText(QPainter& painter, const QTransform& pageToDevice, const OfdTextObject& object,
-                 const QString& family)
+QPainterPath ofdTextOutline(const OfdTextObject& object, const QString& family)
 {
     QFont font(family);
     font.setPixelSize(int(kOutlineSize));
@@ -187,8 +193,15 @@ void drawOfdText(QPainter& painter, const QTransform& pageToDevice, const OfdTex
         }
     }
     glyphs.setFillRule(Qt::WindingFill);
+    return glyphs;
+}
+
+void drawOfdText(QPainter& painter, const QTransform& pageToDevice, const OfdTextObject& object,
+                 const QString& family, const OfdFontLookup& fonts)
+{
+    const QPainterPath glyphs = ofdTextOutline(object, family);
     painter.save();
-    applyClips(painter, pageToDevice, object);
+    applyClips(painter, pageToDevice, object, fonts);
     painter.setTransform(toTransform(object.ctm) * boundarySpace(pageToDevice, object));
     paint(painter, glyphs, object);
     painter.restore();

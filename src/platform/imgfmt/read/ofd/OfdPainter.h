@@ -9,11 +9,18 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <functional>
+#include <string>
+
 namespace imgfmt {
 
 class OfdPackage;
 
-void drawOfdPath(QPainter& painter, const QTransform& pageToDevice, const OfdPathObject& path);
+// The family that draws a Font resource ID (for text clip areas).
+using OfdFontLookup = std::function<QString(const std::string& fontId)>;
+
+void drawOfdPath(QPainter& painter, const QTransform& pageToDevice, const OfdPathObject& path,
+                 const OfdFontLookup& fonts);
 
 // False when text cannot be drawn in this process (no GUI application, so
 // no font database).
@@ -25,7 +32,10 @@ bool ofdTextAvailable();
 QString ofdFontFamily(const OfdFont* font, const OfdPackage& package);
 
 void drawOfdText(QPainter& painter, const QTransform& pageToDevice, const OfdTextObject& text,
-                 const QString& family);
+                 const QString& family, const OfdFontLookup& fonts);
+
+// The glyph outlines of a text object in its own space.
+QPainterPath ofdTextOutline(const OfdTextObject& text, const QString& family);
 
 } // namespace imgfmt
 
