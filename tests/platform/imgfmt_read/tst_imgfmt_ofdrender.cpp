@@ -13,6 +13,7 @@
 #include "ofd/OfdPathData.h"
 
 #include <QBuffer>
+#include <QRawFont>
 #include <QTemporaryDir>
 
 #include <tiffio.h>
@@ -459,6 +460,87 @@ private slots:
         QCOMPARE(page.size(), QSize(200, 200));
         QVERIFY(inkIn(page, QRect(20, 80, 50, 40)) > 200);
         QCOMPARE(inkIn(page, QRect(100, 0, 100, 200)), 0);
+    }
+
+    // Glyphs turned by CharDirection about their origin (pixel 100, 100)
+    // and placed along ReadDirection: ink in one area, none in the others.
+    void textDirections_data()
+    {
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("ink");
+        QTest::addColumn<QList<QRect>>("blank");
+        const QRect above(0, 0, 200, 95), below(0, 105, 200, 95);
+        const QRect left(0, 0, 95, 200), right(105, 0, 95, 200);
+        QTest::newRow("upright") << QString() << "H" << QRect(100, 55, 60, 45)
+                                 << QList<QRect>{below, left};
+        QTest::newRow("turned 90") << "CharDirection=\"90\""
+                                   << "H" << QRect(100, 100, 45, 60) << QList<QRect>{above, left};
+        QTest::newRow("turned 180") << "CharDirection=\"180\""
+                                    << "H" << QRect(40, 100, 60, 45) << QList<QRect>{above, right};
+        QTest::newRow("turned 270") << "CharDirection=\"270\""
+                                    << "H" << QRect(55, 40, 45, 60) << QList<QRect>{below, right};
+        // Two glyphs one em (60 pixels) apart downwards, or leftwards.
+        QTest::newRow("read downwards") << "ReadDirection=\"90\""
+                                        << "HH" << QRect(100, 115, 60, 45) << QList<QRect>{left};
+        QTest::newRow("read leftwards")
+            << "ReadDirection=\"180\""
+            << "HH" << QRect(40, 55, 55, 45) << QList<QRect>{below, QRect(0, 0, 30, 200)};
+    }
+
+    void textDirections()
+    {
+        QFETCH(QString, attributes);
+        QFETCH(QString, text);
+        QFETCH(QRect, ink);
+        QFETCH(QList<QRect>, blank);
+        Package package;
+        package.objects =
+            QStringLiteral("<ofd:TextObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" Font=\"3\" "
+                           "Size=\"7.62\" %1><ofd:TextCode X=\"12.7\" Y=\"12.7\">%2"
+                           "</ofd:TextCode></ofd:TextObject>")
+                .arg(attributes, text);
+        const QImage page = render(
+            package, QStringLiteral("dir_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+        QCOMPARE(page.size(), QSize(200, 200));
+        QVERIFY2(inkIn(page, ink) > 200, qPrintable(QString::number(inkIn(page, ink))));
+        for (const QRect& area : blank)
+            QCOMPARE(inkIn(page, area), 0);
+    }
+
+    // CGTransform maps "." to the glyph of "H" in the embedded font; with
+    // no embedded font the characters are drawn.
+    void glyphMapping_data()
+    {
+        QTest::addColumn<bool>("embedded");
+        QTest::newRow("embedded font") << true;
+        QTest::newRow("installed font") << false;
+    }
+
+    void glyphMapping()
+    {
+        QFETCH(bool, embedded);
+        const QByteArray dejaVu = readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        QVERIFY(!dejaVu.isEmpty());
+        const QVector<quint32> h = QRawFont(dejaVu, 100).glyphIndexesForString("H");
+        QCOMPARE(h.size(), 1);
+        Package package;
+        package.fonts = embedded ? QStringLiteral("<ofd:Font ID=\"3\" FontName=\"Embedded\">"
+                                                  "<ofd:FontFile>font_3.ttf</ofd:FontFile>"
+                                                  "</ofd:Font>")
+                                 : QStringLiteral("<ofd:Font ID=\"3\" FontName=\"DejaVu Sans\"/>");
+        package.extra = {{"Doc_0/Res/font_3.ttf", dejaVu}};
+        package.objects =
+            QStringLiteral("<ofd:TextObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" Font=\"3\" "
+                           "Size=\"7.62\"><ofd:CGTransform CodePosition=\"0\" CodeCount=\"1\" "
+                           "GlyphCount=\"1\"><ofd:Glyphs>%1</ofd:Glyphs></ofd:CGTransform>"
+                           "<ofd:TextCode X=\"2.54\" Y=\"12.7\">.</ofd:TextCode>"
+                           "</ofd:TextObject>")
+                .arg(h.first());
+        const QImage page = render(package, embedded ? "glyphs_embedded" : "glyphs_installed");
+        QCOMPARE(page.size(), QSize(200, 200));
+        const int ink = inkIn(page, page.rect());
+        QVERIFY2(embedded ? ink > 400 : (ink > 10 && ink < 200), qPrintable(QString::number(ink)));
     }
 
     // Background template, then the page, then the foreground template.

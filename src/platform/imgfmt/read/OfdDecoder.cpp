@@ -402,10 +402,27 @@ private:
                                             QTransform::fromScale(scale, scale);
             bool textSkipped = false;
             size_t undrawn = plan.drawable; // reaching 0 means only failures
+            // Each font is looked up (and its file read) once per page.
             const auto& fonts = plan.resources->fonts;
-            const OfdFontLookup fontFamily = [&](const std::string& id) {
+            std::map<std::string, std::pair<OfdTextFont, bool>> faces; // font ID -> face, raw tried
+            const OfdFontLookup fontFamily = [&](const std::string& id,
+                                                 bool glyphs) -> const OfdTextFont& {
                 const auto font = fonts.find(id);
-                return ofdFontFamily(font == fonts.end() ? nullptr : &font->second, m_package);
+                const OfdFont* resource = font == fonts.end() ? nullptr : &font->second;
+                auto known = faces.find(id);
+                if (known == faces.end())
+                    known =
+                        faces
+                            .emplace(id,
+                                     std::make_pair(OfdTextFont{ofdFontFamily(resource, m_package),
+                                                                QRawFont()},
+                                                    false))
+                            .first;
+                if (glyphs && !known->second.second) {
+                    known->second.first.raw = ofdEmbeddedRawFont(resource, m_package);
+                    known->second.second = true;
+                }
+                return known->second.first;
             };
             for (const OfdDrawStep& step : plan.content.order) {
                 if (step.kind == OfdDrawKind::Path) {
@@ -416,7 +433,7 @@ private:
                         continue;
                     }
                     const OfdTextObject& text = plan.content.texts[step.index];
-                    drawOfdText(painter, pageToDevice, text, fontFamily(text.fontId), fontFamily);
+                    drawOfdText(painter, pageToDevice, text, fontFamily);
                 } else {
                     const PlacedImage& placed = plan.images[step.index];
                     if (!placed.usable)

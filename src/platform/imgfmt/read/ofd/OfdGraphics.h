@@ -113,6 +113,15 @@ struct OfdTextCode
     QString text;
 };
 
+// A CGTransform: characters position .. position + count - 1 of one
+// TextCode drawn as the given glyph indices of the embedded font.
+struct OfdGlyphMap
+{
+    size_t code = 0; // the TextCode it applies to
+    int position = 0, count = 1;
+    std::vector<unsigned> glyphs;
+};
+
 struct OfdTextObject : OfdGraphicState
 {
     OfdTextObject()
@@ -125,7 +134,10 @@ struct OfdTextObject : OfdGraphicState
     double hScale = 1;
     int weight = 400;
     bool italic = false;
+    int readDirection = 0; // 0, 90, 180, 270: where the next glyph goes
+    int charDirection = 0; // 0, 90, 180, 270: clockwise turn of each glyph
     std::vector<OfdTextCode> codes;
+    std::vector<OfdGlyphMap> glyphMaps;
 };
 
 // A DrawParam resource: style values and the DrawParam it refines.

@@ -131,6 +131,30 @@ bool readState(const QXmlStreamAttributes& attributes, OfdGraphicState& state)
            readFlag(attributes, "Stroke", state.stroke);
 }
 
+// 0, 90, 180 or 270 degrees; absent leaves 0.
+bool readDirection(const QXmlStreamAttributes& attributes, const char* name, int& value)
+{
+    double angle = 0;
+    if (!readNumber(attributes, name, angle))
+        return false;
+    const int whole = int(angle);
+    if (whole != angle || whole % 90 != 0 || whole < 0 || whole > 270)
+        return false;
+    value = whole;
+    return true;
+}
+
+bool readGlyphMap(const QXmlStreamAttributes& attributes, OfdGlyphMap& map)
+{
+    double position = 0, count = 1;
+    if (!readNumber(attributes, "CodePosition", position) ||
+        !readNumber(attributes, "CodeCount", count))
+        return false;
+    map.position = int(position);
+    map.count = int(count);
+    return map.position >= 0 && map.count >= 1 && map.position == position && map.count == count;
+}
+
 bool readTextCode(const QXmlStreamAttributes& attributes, OfdTextCode& code)
 {
     const QString x = attribute(attributes, "X"), y = attribute(attributes, "Y");
@@ -193,6 +217,9 @@ void OfdObjectParser::beginObject(bool text, const QXmlStreamAttributes& attribu
                     !(m_text->size > 0) || !readNumber(attributes, "HScale", m_text->hScale) ||
                     !readNumber(attributes, "Weight", weight);
         m_text->weight = int(weight);
+        m_damaged = m_damaged ||
+                    !readDirection(attributes, "ReadDirection", m_text->readDirection) ||
+                    !readDirection(attributes, "CharDirection", m_text->charDirection);
     }
     double alpha = 255;
     m_damaged = m_damaged || !readNumber(attributes, "Alpha", alpha);
@@ -235,6 +262,12 @@ void OfdObjectParser::startChild(const QString& name, const QString& parent,
     } else if (name == QLatin1String("TextCode") && parent == QLatin1String("Text") && clipText()) {
         clipText()->codes.emplace_back();
         m_damaged = m_damaged || !readTextCode(attributes, clipText()->codes.back());
+    } else if (m_text && name == QLatin1String("CGTransform") &&
+               parent == QLatin1String("TextObject")) {
+        // It maps characters of the TextCode that follows it.
+        m_text->glyphMaps.emplace_back();
+        m_text->glyphMaps.back().code = m_text->codes.size();
+        m_damaged = m_damaged || !readGlyphMap(attributes, m_text->glyphMaps.back());
     } else if (m_text && name == QLatin1String("TextCode") && own) {
         m_text->codes.emplace_back();
         m_damaged = m_damaged || !readTextCode(attributes, m_text->codes.back());
@@ -259,6 +292,17 @@ void OfdObjectParser::end(const QStringList& stack, const QString& text)
     } else if (m_text && name == QLatin1String("TextCode") && !m_text->codes.empty() &&
                parent == QLatin1String("TextObject")) {
         m_text->codes.back().text = text;
+    } else if (m_text && name == QLatin1String("Glyphs") &&
+               parent == QLatin1String("CGTransform") && !m_text->glyphMaps.empty()) {
+        std::vector<double> glyphs;
+        if (!parseNumberList(text, glyphs))
+            m_damaged = true;
+        for (double g : glyphs) {
+            if (g < 0 || g > 65535 || g != std::floor(g))
+                m_damaged = true;
+            else
+                m_text->glyphMaps.back().glyphs.push_back(unsigned(g));
+        }
     } else if (name == QLatin1String("TextCode") && parent == QLatin1String("Text") && clipText() &&
                !clipText()->codes.empty()) {
         clipText()->codes.back().text = text;

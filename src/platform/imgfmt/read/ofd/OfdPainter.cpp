@@ -52,7 +52,7 @@ void applyClips(QPainter& painter, const QTransform& pageToDevice, const OfdGrap
             if (area.text && !ofdTextAvailable())
                 continue; // glyphs need a font database; the area is left out
             if (area.text)
-                path = ofdTextOutline(*area.text, fonts(area.text->fontId));
+                path = ofdTextOutline(*area.text, fonts(area.text->fontId, false));
             else
                 parseAbbreviatedData(area.data, path);
             region.addPath((toTransform(area.pathCtm) * toTransform(area.ctm)).map(path));
@@ -161,35 +161,97 @@ QString ofdFontFamily(const OfdFont* font, const OfdPackage& package)
     return serif ? QStringLiteral("Noto Serif CJK SC") : QStringLiteral("Noto Sans CJK SC");
 }
 
-QPainterPath ofdTextOutline(const OfdTextObject& object, const QString& family)
+QRawFont ofdEmbeddedRawFont(const OfdFont* font, const OfdPackage& package)
 {
-    QFont font(family);
+    std::string bytes;
+    if (!font || font->file.empty() || package.read(font->file, kMaxFontBytes, bytes) != XM_OK)
+        return QRawFont();
+    return QRawFont(QByteArray(bytes.data(), int(bytes.size())), kOutlineSize,
+                    QFont::PreferNoHinting);
+}
+
+namespace {
+
+// Characters of one TextCode drawn as glyph indices: character -> glyphs
+// (empty for the later characters of a span many characters make).
+std::map<int, std::vector<unsigned>> mappedGlyphs(const OfdTextObject& object, size_t code)
+{
+    std::map<int, std::vector<unsigned>> mapped;
+    for (const OfdGlyphMap& map : object.glyphMaps) {
+        if (map.code != code)
+            continue;
+        if (size_t(map.count) == map.glyphs.size()) {
+            for (int j = 0; j < map.count; ++j)
+                mapped[map.position + j] = {map.glyphs[size_t(j)]};
+            continue;
+        }
+        mapped[map.position] = map.glyphs;
+        for (int j = 1; j < map.count; ++j)
+            mapped[map.position + j] = {};
+    }
+    return mapped;
+}
+
+// The outline of glyph indices set side by side; advance gets their width.
+QPainterPath rawGlyphs(const QRawFont& raw, const std::vector<unsigned>& indices, double& advance)
+{
+    QPainterPath path;
+    advance = 0;
+    for (unsigned index : indices) {
+        const QVector<quint32> one{quint32(index)};
+        path.addPath(raw.pathForGlyph(index).translated(advance, 0));
+        const QVector<QPointF> advances = raw.advancesForGlyphIndexes(one);
+        advance += advances.isEmpty() ? 0 : advances.first().x();
+    }
+    return path;
+}
+
+} // namespace
+
+QPainterPath ofdTextOutline(const OfdTextObject& object, const OfdTextFont& face)
+{
+    QFont font(face.family);
     font.setPixelSize(int(kOutlineSize));
     font.setItalic(object.italic);
     if (object.weight >= 600)
         font.setWeight(QFont::Bold);
     const QFontMetricsF metrics(font);
     const double k = object.size / kOutlineSize;
-    const QTransform glyphScale = QTransform::fromScale(k * object.hScale, k);
+    const QTransform glyphShape =
+        QTransform::fromScale(k * object.hScale, k) * QTransform().rotate(object.charDirection);
+    const int direction = object.readDirection;
     QPainterPath glyphs;
     double x = 0, y = 0;
-    for (const OfdTextCode& code : object.codes) {
+    for (size_t c = 0; c < object.codes.size(); ++c) {
+        const OfdTextCode& code = object.codes[c];
         if (code.hasX)
             x = code.x;
         if (code.hasY)
             y = code.y;
+        const auto mapped =
+            face.raw.isValid() ? mappedGlyphs(object, c) : std::map<int, std::vector<unsigned>>();
         const QVector<uint> chars = code.text.toUcs4();
         for (int i = 0; i < chars.size(); ++i) {
-            const QString ch = QString::fromUcs4(&chars[i], 1);
             QPainterPath glyph;
-            glyph.addText(0, 0, font, ch);
-            glyphs.addPath((glyphScale * QTransform::fromTranslate(x, y)).map(glyph));
+            double advance = 0;
+            const auto found = mapped.find(i);
+            if (found != mapped.end()) {
+                glyph = rawGlyphs(face.raw, found->second, advance);
+            } else {
+                const QString ch = QString::fromUcs4(&chars[i], 1);
+                glyph.addText(0, 0, font, ch);
+                advance = metrics.horizontalAdvance(ch);
+            }
+            glyphs.addPath((glyphShape * QTransform::fromTranslate(x, y)).map(glyph));
+            advance *= k * object.hScale;
             if (size_t(i) < code.deltaX.size())
                 x += code.deltaX[size_t(i)];
-            else
-                x += metrics.horizontalAdvance(ch) * k * object.hScale;
+            else if (direction == 0 || direction == 180)
+                x += direction == 0 ? advance : -advance;
             if (size_t(i) < code.deltaY.size())
                 y += code.deltaY[size_t(i)];
+            else if (direction == 90 || direction == 270)
+                y += direction == 90 ? object.size : -object.size; // one em per glyph
         }
     }
     glyphs.setFillRule(Qt::WindingFill);
@@ -197,9 +259,10 @@ QPainterPath ofdTextOutline(const OfdTextObject& object, const QString& family)
 }
 
 void drawOfdText(QPainter& painter, const QTransform& pageToDevice, const OfdTextObject& object,
-                 const QString& family, const OfdFontLookup& fonts)
+                 const OfdFontLookup& fonts)
 {
-    const QPainterPath glyphs = ofdTextOutline(object, family);
+    const QPainterPath glyphs =
+        ofdTextOutline(object, fonts(object.fontId, !object.glyphMaps.empty()));
     painter.save();
     applyClips(painter, pageToDevice, object, fonts);
     painter.setTransform(toTransform(object.ctm) * boundarySpace(pageToDevice, object));
