@@ -35,9 +35,12 @@ struct Package
 {
     QString objects;
     QString fonts;
-    QString drawParams;             // DrawParam elements
-    QString resources;              // more PublicRes children (ColorSpaces, units, media)
-    QString commonData;             // more CommonData children (DefaultCS)
+    QString drawParams;  // DrawParam elements
+    QString resources;   // more PublicRes children (ColorSpaces, units, media)
+    QString commonData;  // more CommonData children (DefaultCS)
+    QString annotations; // Annot elements of the page
+    QString stamp;       // a seal's Boundary on the page, if any
+    QByteArray sealFile, signedValue;
     QString background, foreground; // template objects
     QList<QPair<QString, QByteArray>> extra;
 
@@ -56,20 +59,49 @@ struct Package
         };
         addTemplate("60", background, "Background");
         addTemplate("61", foreground, "Foreground");
+        QString signatures, annotationIndex;
+        if (!stamp.isEmpty()) {
+            signatures = "<ofd:Signatures>Doc_0/Signs/Signatures.xml</ofd:Signatures>";
+            e.append({"Doc_0/Signs/Signatures.xml",
+                      xml(QStringLiteral("<ofd:Signatures %1><ofd:Signature ID=\"1\" "
+                                         "Type=\"Seal\" BaseLoc=\"Sign_0/Signature.xml\"/>"
+                                         "</ofd:Signatures>")
+                              .arg(kNs))});
+            e.append({"Doc_0/Signs/Sign_0/Signature.xml",
+                      xml(QStringLiteral("<ofd:Signature %1><ofd:SignedInfo><ofd:StampAnnot "
+                                         "ID=\"1\" PageRef=\"1\" Boundary=\"%2\"/><ofd:Seal>"
+                                         "<ofd:BaseLoc>Seal.esl</ofd:BaseLoc></ofd:Seal>"
+                                         "</ofd:SignedInfo><ofd:SignedValue>SignedValue.dat"
+                                         "</ofd:SignedValue></ofd:Signature>")
+                              .arg(kNs, stamp))});
+            e.append({"Doc_0/Signs/Sign_0/Seal.esl", sealFile});
+            e.append({"Doc_0/Signs/Sign_0/SignedValue.dat", signedValue});
+        }
+        if (!annotations.isEmpty()) {
+            annotationIndex = "<ofd:Annotations>Annots/Annotations.xml</ofd:Annotations>";
+            e.append({"Doc_0/Annots/Annotations.xml",
+                      xml(QStringLiteral("<ofd:Annotations %1><ofd:Page PageID=\"1\"><ofd:FileLoc>"
+                                         "Page_0/Annotation.xml</ofd:FileLoc></ofd:Page>"
+                                         "</ofd:Annotations>")
+                              .arg(kNs))});
+            e.append({"Doc_0/Annots/Page_0/Annotation.xml",
+                      xml(QStringLiteral("<ofd:PageAnnot %1>%2</ofd:PageAnnot>")
+                              .arg(kNs, annotations))});
+        }
         e.append({"OFD.xml",
                   xml(QStringLiteral("<ofd:OFD %1 Version=\"1.0\" DocType=\"OFD\"><ofd:DocBody>"
                                      "<ofd:DocInfo><ofd:DocID>0</ofd:DocID></ofd:DocInfo>"
-                                     "<ofd:DocRoot>Doc_0/Document.xml</ofd:DocRoot>"
+                                     "<ofd:DocRoot>Doc_0/Document.xml</ofd:DocRoot>%2"
                                      "</ofd:DocBody></ofd:OFD>")
-                          .arg(kNs))});
+                          .arg(kNs, signatures))});
         e.append({"Doc_0/Document.xml",
                   xml(QStringLiteral("<ofd:Document %1><ofd:CommonData><ofd:MaxUnitID>99"
                                      "</ofd:MaxUnitID><ofd:PageArea><ofd:PhysicalBox>0 0 25.4 "
                                      "25.4</ofd:PhysicalBox></ofd:PageArea><ofd:PublicRes>"
                                      "PublicRes.xml</ofd:PublicRes>%2</ofd:CommonData><ofd:Pages>"
                                      "<ofd:Page ID=\"1\" BaseLoc=\"Pages/Page_0/Content.xml\"/>"
-                                     "</ofd:Pages></ofd:Document>")
-                          .arg(kNs, templates + commonData))});
+                                     "</ofd:Pages>%3</ofd:Document>")
+                          .arg(kNs, templates + commonData, annotationIndex))});
         e.append({"Doc_0/PublicRes.xml",
                   xml(QStringLiteral("<ofd:Res %1 BaseLoc=\"Res\"><ofd:Fonts>%2</ofd:Fonts>"
                                      "<ofd:DrawParams>%3</ofd:DrawParams>%4</ofd:Res>")
@@ -541,6 +573,71 @@ private slots:
         QCOMPARE(page.size(), QSize(200, 200));
         const int ink = inkIn(page, page.rect());
         QVERIFY2(embedded ? ink > 400 : (ink > 10 && ink < 200), qPrintable(QString::number(ink)));
+    }
+
+    // Annotation appearances and seal pictures over the page; hidden
+    // annotations and seals without a picture leave it as it is.
+    void annotationsAndSeals_data()
+    {
+        QTest::addColumn<QString>("objects");
+        QTest::addColumn<QString>("annotations");
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<QByteArray>("signedValue");
+        const QString box = "5.08 5.08 10.16 5.08";
+        const QString redBox = rect(box, "255 0 0", "CTM=\"0.1016 0 0 0.0508 0 0\"");
+        const QString blueBox = rect(box, "0 0 255", "CTM=\"0.1016 0 0 0.0508 0 0\"");
+        auto annot = [](const QString& attributes, const QString& boundary, const QString& fill) {
+            return QStringLiteral("<ofd:Annot ID=\"50\" Type=\"Highlight\" %1><ofd:Appearance "
+                                  "Boundary=\"%2\">%3</ofd:Appearance></ofd:Annot>")
+                .arg(attributes, boundary,
+                     rect("0 0 10.16 5.08", fill, "CTM=\"0.1016 0 0 0.0508 0 0\""));
+        };
+        QTest::newRow("annotation appearance")
+            << QString() << annot(QString(), box, "255 0 0") << QString() << QByteArray();
+        QTest::newRow("annotation over the page")
+            << blueBox << annot(QString(), box, "255 0 0") << QString() << QByteArray();
+        QTest::newRow("hidden annotation")
+            << redBox << annot("Visible=\"false\"", box, "0 0 255") << QString() << QByteArray();
+        QTest::newRow("annotation not for viewing")
+            << redBox << annot("NoView=\"true\"", box, "0 0 255") << QString() << QByteArray();
+        QImage red(80, 40, QImage::Format_RGB888);
+        red.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+        QTest::newRow("seal picture") << QString() << QString() << box << png;
+        Package stampPage; // the seal as an OFD whose page shows the red box
+        stampPage.objects = redBox;
+        const QString stampFile = writePackage(stampPage, "stamp_page");
+        QTest::newRow("seal as an OFD page")
+            << QString() << QString() << "0 0 25.4 25.4" << readFile(stampFile);
+        QTest::newRow("seal without a picture")
+            << redBox << QString() << box << QByteArray("0\x82\x01\x00 signature data");
+    }
+
+    void annotationsAndSeals()
+    {
+        QFETCH(QString, objects);
+        QFETCH(QString, annotations);
+        QFETCH(QString, stamp);
+        QFETCH(QByteArray, signedValue);
+        Package package;
+        package.objects = objects;
+        package.annotations = annotations;
+        package.stamp = stamp;
+        package.sealFile = QByteArray("0\x82\x02\x00 seal data, no picture");
+        package.signedValue = signedValue;
+        int rc = -1;
+        const QImage page =
+            render(package,
+                   QStringLiteral("annot_%1").arg(QTest::currentDataTag()).replace(' ', '_'), &rc);
+        QCOMPARE(rc, 0);
+        checkProbes(page, {{80, 60, "red"},
+                           {30, 60, "white"},
+                           {130, 60, "white"},
+                           {80, 90, "white"},
+                           {80, 30, "white"}});
     }
 
     // Background template, then the page, then the foreground template.

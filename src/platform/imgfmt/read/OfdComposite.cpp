@@ -59,7 +59,7 @@ private:
         const double* m = object.ctm;
         const QTransform placement =
             QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) *
-            QTransform::fromTranslate(object.boundary.x, object.boundary.y) * outer;
+            QTransform::fromTranslate(object.boundary.x, object.boundary.y) * object.outer * outer;
         return expand(*unit, placement, depth + 1, dst);
     }
 

@@ -2,6 +2,7 @@
 #include "OfdDecoder.h"
 
 #include "ImgFmtCommon.h"
+#include "OfdAnnotations.h"
 #include "OfdComposite.h"
 #include "OfdDocument.h"
 #include "ofd/OfdColorSpaces.h"
@@ -92,6 +93,12 @@ public:
         for (const std::string& res : m_document.resourceFiles)
             parseOfdResources(m_package, res, m_resources);
         resolveParamColors(m_resources);
+        // Annotations and seals are extras: when damaged, pages draw without them.
+        if (!m_document.annotations.empty() &&
+            parseOfdAnnotationIndex(m_package, m_document.annotations, m_annotations) != XM_OK)
+            XMBase_WriteInfo(2, "OFD: annotation index damaged, annotations not drawn");
+        if (!m_document.signatures.empty())
+            addSeals();
         return XM_OK;
     }
 
@@ -140,6 +147,49 @@ private:
                              m_document.defaultColorSpace);
     }
 
+    // Seals become image objects of their page, their picture a media file.
+    void addSeals()
+    {
+        std::vector<OfdSeal> seals;
+        parseOfdSeals(m_package, m_document.signatures, seals);
+        for (const OfdSeal& seal : seals) {
+            const std::string id = "seal:" + seal.picture; // no resource ID looks like it
+            m_resources.media[id] = seal.picture;
+            OfdImageObject object;
+            object.boundary = seal.boundary;
+            object.ctm[0] = seal.boundary.w;
+            object.ctm[3] = seal.boundary.h;
+            object.resourceId = id;
+            m_seals[seal.pageId].push_back(object);
+        }
+    }
+
+    // The page's annotations and then its seals, over everything else.
+    bool addAnnotations(uint32_t page, PagePlan& plan)
+    {
+        const std::string& id = m_document.pageIds[page];
+        const auto files = m_annotations.find(id);
+        const auto seals = m_seals.find(id);
+        if (id.empty() || (files == m_annotations.end() && seals == m_seals.end()))
+            return false;
+        if (files != m_annotations.end())
+            for (const std::string& file : files->second) {
+                OfdPageContent annotations;
+                if (parseOfdAnnotations(m_package, file, annotations) != XM_OK) {
+                    ++plan.content.skipped;
+                    XMBase_WriteInfo(2, "OFD: annotation file %s damaged", file.c_str());
+                    continue;
+                }
+                appendOfdContent(plan.content, annotations);
+            }
+        if (seals != m_seals.end())
+            for (const OfdImageObject& seal : seals->second) {
+                plan.content.order.push_back({OfdDrawKind::Image, plan.content.objects.size()});
+                plan.content.objects.push_back(seal);
+            }
+        return true;
+    }
+
     int collectObjects(uint32_t page, PagePlan& plan)
     {
         const std::string& path = m_document.pages[page];
@@ -185,6 +235,7 @@ private:
         addTemplates(content.backgroundTemplates);
         appendOfdContent(plan.content, content);
         addTemplates(content.foregroundTemplates);
+        const bool annotated = addAnnotations(page, plan);
         rc = expandOfdComposites(m_package, *plan.resources, plan.content);
         if (rc != XM_OK)
             return rc;
@@ -197,7 +248,8 @@ private:
                              kMaxOfdObjectsPerPage, kMaxOfdImagesPerPage);
             return XM_FILE_DATA_ERROR;
         }
-        plan.direct = content.backgroundTemplates.empty() && content.foregroundTemplates.empty();
+        plan.direct = content.backgroundTemplates.empty() && content.foregroundTemplates.empty() &&
+                      !annotated;
         return XM_OK;
     }
 
@@ -486,6 +538,8 @@ private:
     OfdDocument m_document;
     OfdResources m_resources;
     OfdMediaStore m_media;
+    OfdAnnotationIndex m_annotations;
+    std::map<std::string, std::vector<OfdImageObject>> m_seals; // page ID -> seals
 };
 
 } // namespace

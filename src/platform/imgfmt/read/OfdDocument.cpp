@@ -1,8 +1,9 @@
-// OFD XML through QXmlStreamReader, which expands no external entities and
-// limits entity expansion; depth and size are limited here.
+// The document, page, unit, annotation and resource files of an OFD
+// package, read through the shared XML walk (OfdXml.h).
 #include "OfdDocument.h"
 
 #include "ImgFmtCommon.h"
+#include "OfdXml.h"
 #include "XMBase.h"
 #include "ofd/OfdObjectParser.h"
 
@@ -17,97 +18,6 @@
 
 namespace imgfmt {
 
-namespace {
-
-// Element callbacks: the stack of local names (innermost last).
-struct XmlHandlers
-{
-    std::function<void(const QStringList& stack, const QXmlStreamAttributes& attributes)> start;
-    std::function<void(const QStringList& stack, const QString& text)> end;
-};
-
-int walkXml(const OfdPackage& package, const std::string& path, const XmlHandlers& handlers)
-{
-    std::string bytes;
-    const int rc = package.read(path, kMaxXmlBytes, bytes);
-    if (rc != XM_OK)
-        return rc;
-    QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), int(bytes.size())));
-    QStringList stack;
-    QString text;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            stack.append(xml.name().toString());
-            if (stack.size() > kMaxXmlDepth)
-                return XM_FILE_DATA_ERROR;
-            text.clear();
-            if (handlers.start)
-                handlers.start(stack, xml.attributes());
-            break;
-        case QXmlStreamReader::Characters:
-            if (text.size() < 65536)
-                text += xml.text();
-            break;
-        case QXmlStreamReader::EndElement:
-            // Blanks at the ends of a TextCode are characters with advances.
-            if (handlers.end)
-                handlers.end(stack,
-                             stack.last() == QLatin1String("TextCode") ? text : text.trimmed());
-            text.clear();
-            stack.removeLast();
-            break;
-        default:
-            break;
-        }
-    }
-    return xml.hasError() ? XM_FILE_DATA_ERROR : XM_OK;
-}
-
-QString attribute(const QXmlStreamAttributes& attributes, const char* name)
-{
-    for (const QXmlStreamAttribute& a : attributes)
-        if (a.name() == QLatin1String(name))
-            return a.value().toString().trimmed();
-    return QString();
-}
-
-bool parseNumbers(const QString& text, double* out, int count)
-{
-    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
-    const QStringList parts = text.split(separators, Qt::SkipEmptyParts);
-    if (parts.size() != count)
-        return false;
-    for (int i = 0; i < count; ++i) {
-        bool ok = false;
-        out[i] = parts[i].toDouble(&ok);
-        if (!ok || !std::isfinite(out[i]) || std::fabs(out[i]) > 1e7)
-            return false;
-    }
-    return true;
-}
-
-bool parseBox(const QString& text, OfdBox& box)
-{
-    double v[4];
-    if (!parseNumbers(text, v, 4) || v[2] <= 0 || v[3] <= 0)
-        return false;
-    box = {v[0], v[1], v[2], v[3]};
-    return true;
-}
-
-bool within(const QStringList& stack, const char* name)
-{
-    return stack.contains(QLatin1String(name));
-}
-
-bool resolveText(const std::string& folder, const QString& text, std::string& out)
-{
-    return resolveOfdPath(folder, text.toStdString(), out);
-}
-
-} // namespace
-
 int parseOfdDocument(const OfdPackage& package, OfdDocument& document)
 {
     document = OfdDocument();
@@ -116,6 +26,9 @@ int parseOfdDocument(const OfdPackage& package, OfdDocument& document)
     ofd.end = [&](const QStringList& stack, const QString& text) {
         if (root.empty() && stack.last() == QLatin1String("DocRoot") && within(stack, "DocBody"))
             resolveText(std::string(), text, root);
+        else if (document.signatures.empty() && stack.last() == QLatin1String("Signatures") &&
+                 within(stack, "DocBody"))
+            resolveText(std::string(), text, document.signatures);
     };
     int rc = walkXml(package, "OFD.xml", ofd);
     if (rc != XM_OK)
@@ -132,6 +45,7 @@ int parseOfdDocument(const OfdPackage& package, OfdDocument& document)
                 document.pages.push_back(path);
             else
                 document.pages.push_back(std::string()); // a page we cannot find
+            document.pageIds.push_back(attribute(attributes, "ID").toStdString());
         } else if (name == QLatin1String("TemplatePage") &&
                    resolveText(folder, attribute(attributes, "BaseLoc"), path)) {
             document.templates[attribute(attributes, "ID").toStdString()] = path;
@@ -140,6 +54,9 @@ int parseOfdDocument(const OfdPackage& package, OfdDocument& document)
     doc.end = [&](const QStringList& stack, const QString& text) {
         const QString& name = stack.last();
         std::string path;
+        if (name == QLatin1String("Annotations") && stack.size() == 2 &&
+            document.annotations.empty())
+            resolveText(folder, text, document.annotations);
         if (!within(stack, "CommonData"))
             return;
         if (name == QLatin1String("PhysicalBox") && within(stack, "PageArea") && !document.hasBox)
@@ -221,14 +138,87 @@ int layerRank(const QXmlStreamAttributes& attributes)
     return 1;
 }
 
-// The objects of a content file: a page's, or (unitId given) those of
-// one CompositeGraphicUnit of a resource file.
+// How many objects of each kind a content holds, to place or drop the
+// objects read since.
+struct ContentMark
+{
+    size_t order = 0, images = 0, paths = 0, texts = 0, composites = 0;
+
+    ContentMark() = default;
+    explicit ContentMark(const OfdPageContent& page)
+        : order(page.order.size()), images(page.objects.size()), paths(page.paths.size()),
+          texts(page.texts.size()), composites(page.composites.size())
+    {}
+
+    void dropSince(OfdPageContent& page) const
+    {
+        page.order.resize(order);
+        page.objects.resize(images);
+        page.paths.resize(paths);
+        page.texts.resize(texts);
+        page.composites.resize(composites);
+    }
+
+    void placeSince(OfdPageContent& page, const QTransform& outer) const
+    {
+        for (size_t i = images; i < page.objects.size(); ++i)
+            page.objects[i].outer *= outer;
+        for (size_t i = paths; i < page.paths.size(); ++i)
+            page.paths[i].outer *= outer;
+        for (size_t i = texts; i < page.texts.size(); ++i)
+            page.texts[i].outer *= outer;
+        for (size_t i = composites; i < page.composites.size(); ++i)
+            page.composites[i].outer *= outer;
+    }
+};
+
+// Annot and Appearance elements of an annotation file: hidden annotations
+// dropped, the objects of an Appearance placed at its Boundary.
+class AnnotationReader
+{
+public:
+    void start(const QString& name, const QXmlStreamAttributes& attributes,
+               const OfdPageContent& page)
+    {
+        if (name == QLatin1String("Annot")) {
+            m_annot = ContentMark(page);
+            m_hidden = attribute(attributes, "Visible").toLower() == QLatin1String("false") ||
+                       attribute(attributes, "NoView").toLower() == QLatin1String("true");
+        } else if (name == QLatin1String("Appearance")) {
+            m_appearance = ContentMark(page);
+            OfdBox box;
+            m_offset = parseBox(attribute(attributes, "Boundary"), box)
+                           ? QTransform::fromTranslate(box.x, box.y)
+                           : QTransform();
+        }
+    }
+
+    void end(const QString& name, OfdPageContent& page)
+    {
+        if (name == QLatin1String("Appearance"))
+            m_appearance.placeSince(page, m_offset);
+        else if (name == QLatin1String("Annot") && m_hidden)
+            m_annot.dropSince(page);
+    }
+
+private:
+    ContentMark m_annot, m_appearance;
+    QTransform m_offset;
+    bool m_hidden = false;
+};
+
+// The objects of a content file: a page's, (unitId given) those of one
+// CompositeGraphicUnit of a resource file, or those of the annotations
+// of a page annotation file.
 int parseContent(const OfdPackage& package, const std::string& path, const std::string& unitId,
-                 OfdPageContent& page)
+                 bool annotations, OfdPageContent& page)
 {
     page = OfdPageContent();
     const std::string folder = folderOf(path);
     OfdObjectParser vectors(page);
+    const char* container = annotations ? "Appearance" : "Content";
+    vectors.setContainer(QLatin1String(container));
+    AnnotationReader annots;
     int unitDepth = unitId.empty() ? 0 : -1; // stack depth of the unit, -1 outside it
     int layer = 1;
     auto inScope = [&](const QStringList& stack) {
@@ -244,6 +234,8 @@ int parseContent(const OfdPackage& package, const std::string& path, const std::
         }
         if (!inScope(stack))
             return;
+        if (annotations)
+            annots.start(name, attributes, page);
         if (name == QLatin1String("Layer")) {
             layer = layerRank(attributes);
             vectors.setLayerDrawParam(attribute(attributes, "DrawParam").toStdString());
@@ -261,7 +253,7 @@ int parseContent(const OfdPackage& package, const std::string& path, const std::
         }
         const bool image = name == QLatin1String("ImageObject");
         const bool composite = name == QLatin1String("CompositeObject");
-        if ((image || composite) && within(stack, "Content") &&
+        if ((image || composite) && within(stack, container) &&
             !stack.mid(0, stack.size() - 1).contains(QLatin1String("CompositeObject"))) {
             OfdImageObject object;
             OfdCompositeObject unit;
@@ -292,6 +284,8 @@ int parseContent(const OfdPackage& package, const std::string& path, const std::
         vectors.end(stack, text);
         for (size_t i = steps; i < page.order.size(); ++i)
             page.order[i].layer = layer;
+        if (annotations)
+            annots.end(name, page);
         std::string res;
         if (name == QLatin1String("Layer")) {
             layer = 1;
@@ -315,13 +309,19 @@ int parseContent(const OfdPackage& package, const std::string& path, const std::
 
 int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageContent& page)
 {
-    return parseContent(package, path, std::string(), page);
+    return parseContent(package, path, std::string(), false, page);
+}
+
+int parseOfdAnnotations(const OfdPackage& package, const std::string& path,
+                        OfdPageContent& annotations)
+{
+    return parseContent(package, path, std::string(), true, annotations);
 }
 
 int parseOfdUnit(const OfdPackage& package, const std::string& path, const std::string& unitId,
                  OfdPageContent& unit)
 {
-    return parseContent(package, path, unitId, unit);
+    return parseContent(package, path, unitId, false, unit);
 }
 
 void appendOfdStep(OfdPageContent& dst, const OfdPageContent& src, const OfdDrawStep& step)

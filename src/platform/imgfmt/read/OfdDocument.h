@@ -41,6 +41,7 @@ struct OfdCompositeObject
     OfdBox boundary;
     double ctm[6] = {1, 0, 0, 1, 0, 0};
     std::string resourceId;
+    QTransform outer; // as OfdGraphicState::outer
 };
 
 enum class OfdDrawKind
@@ -78,6 +79,9 @@ struct OfdDocument
     bool hasBox = false;
     OfdBox box;                                   // the document's default page area
     std::vector<std::string> pages;               // normalised paths of page content files
+    std::vector<std::string> pageIds;             // parallel to pages
+    std::string annotations;                      // Annotations.xml, if any
+    std::string signatures;                       // Signatures.xml, if any
     std::map<std::string, std::string> templates; // template ID -> content path
     std::vector<std::string> resourceFiles;       // PublicRes and DocumentRes
     std::string defaultColorSpace;                // DefaultCS resource ID
@@ -103,6 +107,12 @@ struct OfdResources
     std::map<std::string, OfdColorSpace> colorSpaces;
     std::map<std::string, std::string> units; // CompositeGraphicUnit ID -> resource file
 };
+
+// The objects of the annotations of a page annotation file: each Annot's
+// Appearance, its objects placed relative to the Appearance's Boundary.
+// Annotations with Visible="false" or NoView="true" are left out.
+int parseOfdAnnotations(const OfdPackage& package, const std::string& path,
+                        OfdPageContent& annotations);
 
 // Appends src's objects to dst in drawing order (templates and pages).
 void appendOfdContent(OfdPageContent& dst, const OfdPageContent& src);

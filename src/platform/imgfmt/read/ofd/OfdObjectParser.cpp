@@ -184,7 +184,7 @@ void OfdObjectParser::start(const QStringList& stack, const QXmlStreamAttributes
     const QString& name = stack.last();
     if (!m_state) {
         const bool path = name == QLatin1String("PathObject");
-        if ((path || name == QLatin1String("TextObject")) && stack.contains("Content") &&
+        if ((path || name == QLatin1String("TextObject")) && stack.contains(m_container) &&
             !stack.contains("CompositeObject"))
             beginObject(!path, attributes);
         return;

@@ -34,6 +34,9 @@ public:
     int skipped() const { return m_skipped; }
     // The DrawParam of the Layer being read, for objects without their own.
     void setLayerDrawParam(const std::string& id) { m_layerDrawParam = id; }
+    // The element whose objects are read: Content (pages, units) or
+    // Appearance (annotations).
+    void setContainer(const QString& name) { m_container = name; }
 
 private:
     void beginObject(bool text, const QXmlStreamAttributes& attributes);
@@ -48,6 +51,7 @@ private:
     OfdGraphicState* m_state = nullptr; // the object being read
     bool m_damaged = false;
     std::string m_layerDrawParam;
+    QString m_container = QStringLiteral("Content");
     int m_skipped = 0;
 };
 
