@@ -4,6 +4,7 @@
 // pages, objects and templates past the reader's bounds are refused as
 // damaged instead of worked through. Work is counted, never timed.
 #include "ImageDecoder.h"
+#include "OfdDecoder.h"
 #include "OfdDocument.h"
 #include "ReadTestSupport.h"
 #include "TestMain.h"
@@ -206,6 +207,46 @@ private slots:
         QCOMPARE(rc, XM_OK);
         QCOMPARE(imgfmt::ofdMediaDecodes() - decodes, uint64_t(1));
         QCOMPARE(imgfmt::ofdMediaReads() - reads, uint64_t(1));
+    }
+
+    // A thumbnail composes the page at its own small size, not at the
+    // page's full 1200 dpi (1200 x 1200 pixels here); page information
+    // composes nothing, and nested packages follow the same rule.
+    void thumbnailComposedSmall_data()
+    {
+        QTest::addColumn<bool>("nested");
+        QTest::newRow("page") << false;
+        QTest::newRow("page of a nested package") << true;
+    }
+
+    void thumbnailComposedSmall()
+    {
+        QFETCH(bool, nested);
+        Package package;
+        package.media = solidPng(600, 1200, Qt::red);
+        package.objects = image(0, 0, 12.7, 25.4) + kTinyPath;
+        if (nested) {
+            Package outer;
+            outer.media = bytesOf(package, QStringLiteral("thumb_inner"));
+            outer.objects = image(0, 0, 25.4, 25.4);
+            package = outer;
+        }
+        const QString file = write(package, QString::fromLatin1(QTest::currentDataTag()));
+        std::unique_ptr<imgfmt::ImageDecoder> decoder;
+        QCOMPARE(open(file, decoder), XM_OK);
+        const uint64_t before = imgfmt::ofdComposedPixels();
+        XMImgFmtPageInfo info{};
+        QCOMPARE(decoder->pageInfo(0, info), XM_OK);
+        QCOMPARE(info.width, 1200u);
+        QCOMPARE(imgfmt::ofdComposedPixels(), before);
+        int rc = -1;
+        const QImage thumb = load(*decoder, 100, rc);
+        QCOMPARE(rc, XM_OK);
+        QVERIFY2(thumb.width() >= 100 && thumb.width() <= 110,
+                 qPrintable(QString::number(thumb.width())));
+        checkLeftHalfRed(thumb);
+        const uint64_t composed = imgfmt::ofdComposedPixels() - before;
+        QVERIFY2(composed <= 2 * 110 * 110, qPrintable(QString::number(composed)));
     }
 
     // OFD packages drawn as page images: a red left half three packages

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -22,6 +23,8 @@
 namespace imgfmt {
 
 namespace {
+
+std::atomic<uint64_t> g_composedPixels{0};
 
 struct PlacedImage
 {
@@ -436,6 +439,7 @@ private:
         QImage canvas(int(w), int(h), QImage::Format_RGB32);
         if (canvas.isNull())
             return XM_OUT_OF_MEMORY;
+        g_composedPixels += uint64_t(w) * h;
         canvas.fill(Qt::white);
         const double scale = dpi / 25.4;
         // A thumbnail decodes each image once, at the largest size it is drawn.
@@ -557,6 +561,11 @@ int makeNestedOfdDecoder(Input input, int nesting, std::unique_ptr<ImageDecoder>
         return rc;
     decoder = std::move(made);
     return XM_OK;
+}
+
+uint64_t ofdComposedPixels()
+{
+    return g_composedPixels.load();
 }
 
 bool isOfdPackageFile(const char* path)

@@ -20,6 +20,10 @@ constexpr double kOfdBlankDpi = 200;
 // (0 for a file of its own); see OfdMediaStore.h for the limit.
 int makeNestedOfdDecoder(Input input, int nesting, std::unique_ptr<ImageDecoder>& decoder);
 
+// Pixels of the pages composed so far in this process, for tests that
+// check how much work a thumbnail or page information costs.
+uint64_t ofdComposedPixels();
+
 // True when the file is a zip package with an OFD.xml entry.
 bool isOfdPackageFile(const char* path);
 
