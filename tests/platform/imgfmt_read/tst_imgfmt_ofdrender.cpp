@@ -13,6 +13,8 @@
 #include "ofd/OfdPathData.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QProcess>
 #include <QRawFont>
 #include <QTemporaryDir>
 
@@ -638,6 +640,32 @@ private slots:
                            {130, 60, "white"},
                            {80, 90, "white"},
                            {80, 30, "white"}});
+    }
+
+    // The command-line tool draws text too, with no display and no
+    // platform named for it.
+    void toolDrawsText()
+    {
+        const QString tool = qEnvironmentVariable("TALOMA_BIN_DIR") + "/taloma-img";
+        QVERIFY2(QFile::exists(tool), qPrintable(tool));
+        Package package;
+        package.objects = QStringLiteral(
+            "<ofd:TextObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" Font=\"3\" Size=\"7.62\">"
+            "<ofd:TextCode X=\"2.54\" Y=\"15.24\">HH</ofd:TextCode></ofd:TextObject>");
+        const QString file = writePackage(package, "tool_text");
+        const QString out = m_dir.filePath("tool_text.png");
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(name);
+        process.setProcessEnvironment(environment);
+        process.start(tool, {"convert", file, out});
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        const QImage page(out);
+        QCOMPARE(page.size(), QSize(200, 200));
+        QVERIFY(inkIn(page, QRect(20, 80, 50, 40)) > 200);
+        QCOMPARE(inkIn(page, QRect(0, 125, 200, 75)), 0);
     }
 
     // Background template, then the page, then the foreground template.
