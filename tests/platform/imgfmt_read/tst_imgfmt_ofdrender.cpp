@@ -542,6 +542,37 @@ private slots:
             QCOMPARE(inkIn(page, area), 0);
     }
 
+    // Small plain text goes through the glyph cache; it lands where the
+    // outlines would: two 20-pixel glyphs on the baseline at y 100, from
+    // x 20 and x 60, with their alpha.
+    void smallText_data()
+    {
+        QTest::addColumn<QString>("fill");
+        QTest::addColumn<bool>("inked");
+        QTest::newRow("opaque") << "<ofd:FillColor Value=\"0 0 0\"/>" << true;
+        QTest::newRow("transparent") << "<ofd:FillColor Value=\"0 0 0\" Alpha=\"0\"/>" << false;
+    }
+
+    void smallText()
+    {
+        QFETCH(QString, fill);
+        QFETCH(bool, inked);
+        Package package;
+        package.objects =
+            QStringLiteral("<ofd:TextObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" Font=\"3\" "
+                           "Size=\"2.54\">%1<ofd:TextCode X=\"2.54\" Y=\"12.7\" "
+                           "DeltaX=\"5.08\">HH</ofd:TextCode></ofd:TextObject>")
+                .arg(fill);
+        const QImage page = render(
+            package, QStringLiteral("small_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+        QCOMPARE(page.size(), QSize(200, 200));
+        QCOMPARE(inkIn(page, QRect(20, 84, 16, 16)) > 40, inked);
+        QCOMPARE(inkIn(page, QRect(60, 84, 16, 16)) > 40, inked);
+        QCOMPARE(inkIn(page, QRect(38, 80, 20, 25)), 0);
+        QCOMPARE(inkIn(page, QRect(0, 103, 200, 97)), 0);
+        QCOMPARE(inkIn(page, QRect(0, 0, 200, 80)), 0);
+    }
+
     // CGTransform maps "." to the glyph of "H" in the embedded font; with
     // no embedded font the characters are drawn.
     void glyphMapping_data()

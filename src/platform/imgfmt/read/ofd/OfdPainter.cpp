@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainterPath>
 
@@ -208,19 +209,26 @@ QPainterPath rawGlyphs(const QRawFont& raw, const std::vector<unsigned>& indices
 
 } // namespace
 
-QPainterPath ofdTextOutline(const OfdTextObject& object, const OfdTextFont& face)
+namespace {
+
+QFont outlineFont(const OfdTextObject& object, const QString& family)
 {
-    QFont font(face.family);
+    QFont font(family);
     font.setPixelSize(int(kOutlineSize));
     font.setItalic(object.italic);
     if (object.weight >= 600)
         font.setWeight(QFont::Bold);
-    const QFontMetricsF metrics(font);
+    return font;
+}
+
+// Walks the glyphs of a text object: place(x, y, character, mapped glyphs
+// or null) handles the glyph whose origin is x, y in object space and
+// returns its advance in outline units (kOutlineSize pixels per em).
+template <typename Place>
+void layOutGlyphs(const OfdTextObject& object, const OfdTextFont& face, Place place)
+{
     const double k = object.size / kOutlineSize;
-    const QTransform glyphShape =
-        QTransform::fromScale(k * object.hScale, k) * QTransform().rotate(object.charDirection);
     const int direction = object.readDirection;
-    QPainterPath glyphs;
     double x = 0, y = 0;
     for (size_t c = 0; c < object.codes.size(); ++c) {
         const OfdTextCode& code = object.codes[c];
@@ -232,18 +240,10 @@ QPainterPath ofdTextOutline(const OfdTextObject& object, const OfdTextFont& face
             face.raw.isValid() ? mappedGlyphs(object, c) : std::map<int, std::vector<unsigned>>();
         const QVector<uint> chars = code.text.toUcs4();
         for (int i = 0; i < chars.size(); ++i) {
-            QPainterPath glyph;
-            double advance = 0;
             const auto found = mapped.find(i);
-            if (found != mapped.end()) {
-                glyph = rawGlyphs(face.raw, found->second, advance);
-            } else {
-                const QString ch = QString::fromUcs4(&chars[i], 1);
-                glyph.addText(0, 0, font, ch);
-                advance = metrics.horizontalAdvance(ch);
-            }
-            glyphs.addPath((glyphShape * QTransform::fromTranslate(x, y)).map(glyph));
-            advance *= k * object.hScale;
+            const double advance =
+                place(x, y, chars[i], found == mapped.end() ? nullptr : &found->second) * k *
+                object.hScale;
             if (size_t(i) < code.deltaX.size())
                 x += code.deltaX[size_t(i)];
             else if (direction == 0 || direction == 180)
@@ -254,6 +254,82 @@ QPainterPath ofdTextOutline(const OfdTextObject& object, const OfdTextFont& face
                 y += direction == 90 ? object.size : -object.size; // one em per glyph
         }
     }
+}
+
+// Plain filled text drawn upright at a small size goes through the
+// painter's glyph cache, each glyph rasterised once per size instead of
+// filled as an outline every time. False (nothing drawn) for anything
+// else: stroked, turned, stretched, synthetic styles, mapped glyphs,
+// characters the font lacks.
+bool drawCachedGlyphs(QPainter& painter, const QTransform& toDevice, const OfdTextObject& object,
+                      const OfdTextFont& face)
+{
+    constexpr double kMaxCachedPixels = 48;
+    if (object.stroke || !object.fill || object.italic || object.weight >= 600 ||
+        object.charDirection != 0 || object.hScale != 1 || !object.glyphMaps.empty() ||
+        toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 ||
+        std::fabs(toDevice.m11() - toDevice.m22()) > 1e-9 * toDevice.m11())
+        return false;
+    const double pixelSize = object.size * toDevice.m11();
+    if (pixelSize < 1 || pixelSize > kMaxCachedPixels)
+        return false;
+    const QFont font = outlineFont(object, face.family);
+    QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return false;
+    const QFontMetricsF metrics(font);
+    raw.setPixelSize(pixelSize);
+    QVector<quint32> indexes;
+    QVector<QPointF> positions;
+    bool usable = true;
+    layOutGlyphs(object, face, [&](double x, double y, uint ch, const std::vector<unsigned>*) {
+        const QString text = QString::fromUcs4(&ch, 1);
+        const QVector<quint32> index = raw.glyphIndexesForString(text);
+        if (index.size() != 1 || (index.first() == 0 && !text.trimmed().isEmpty()))
+            usable = false;
+        else if (!text.trimmed().isEmpty()) {
+            indexes.append(index.first());
+            positions.append(toDevice.map(QPointF(x, y)));
+        }
+        return metrics.horizontalAdvance(text);
+    });
+    if (!usable)
+        return false;
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    painter.setTransform(QTransform());
+    painter.setOpacity(object.alpha);
+    painter.setPen(object.fillColor);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    return true;
+}
+
+} // namespace
+
+QPainterPath ofdTextOutline(const OfdTextObject& object, const OfdTextFont& face)
+{
+    const QFont font = outlineFont(object, face.family);
+    const QFontMetricsF metrics(font);
+    const double k = object.size / kOutlineSize;
+    const QTransform glyphShape =
+        QTransform::fromScale(k * object.hScale, k) * QTransform().rotate(object.charDirection);
+    QPainterPath glyphs;
+    layOutGlyphs(object, face,
+                 [&](double x, double y, uint ch, const std::vector<unsigned>* mapped) {
+                     QPainterPath glyph;
+                     double advance = 0;
+                     if (mapped) {
+                         glyph = rawGlyphs(face.raw, *mapped, advance);
+                     } else {
+                         const QString text = QString::fromUcs4(&ch, 1);
+                         glyph.addText(0, 0, font, text);
+                         advance = metrics.horizontalAdvance(text);
+                     }
+                     glyphs.addPath((glyphShape * QTransform::fromTranslate(x, y)).map(glyph));
+                     return advance;
+                 });
     glyphs.setFillRule(Qt::WindingFill);
     return glyphs;
 }
@@ -261,12 +337,14 @@ QPainterPath ofdTextOutline(const OfdTextObject& object, const OfdTextFont& face
 void drawOfdText(QPainter& painter, const QTransform& pageToDevice, const OfdTextObject& object,
                  const OfdFontLookup& fonts)
 {
-    const QPainterPath glyphs =
-        ofdTextOutline(object, fonts(object.fontId, !object.glyphMaps.empty()));
+    const OfdTextFont& face = fonts(object.fontId, !object.glyphMaps.empty());
+    const QTransform toDevice = toTransform(object.ctm) * boundarySpace(pageToDevice, object);
     painter.save();
     applyClips(painter, pageToDevice, object, fonts);
-    painter.setTransform(toTransform(object.ctm) * boundarySpace(pageToDevice, object));
-    paint(painter, glyphs, object);
+    if (!drawCachedGlyphs(painter, toDevice, object, face)) {
+        painter.setTransform(toDevice);
+        paint(painter, ofdTextOutline(object, face), object);
+    }
     painter.restore();
 }
 
