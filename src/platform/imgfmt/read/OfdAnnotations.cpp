@@ -2,7 +2,7 @@
 #include "OfdAnnotations.h"
 
 #include "ImgFmtCommon.h"
-#include "OfdXml.h"
+#include "OfdXmlWalk.h"
 #include "XMBase.h"
 
 namespace imgfmt {

@@ -1,9 +1,9 @@
 // The document, page, unit, annotation and resource files of an OFD
-// package, read through the shared XML walk (OfdXml.h).
+// package, read through the shared XML walk (OfdXmlWalk.h).
 #include "OfdDocument.h"
 
 #include "ImgFmtCommon.h"
-#include "OfdXml.h"
+#include "OfdXmlWalk.h"
 #include "XMBase.h"
 #include "ofd/OfdObjectParser.h"
 

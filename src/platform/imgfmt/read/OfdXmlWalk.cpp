@@ -1,5 +1,5 @@
 // The shared XML walk of OFD parts (see OfdXml.h).
-#include "OfdXml.h"
+#include "OfdXmlWalk.h"
 
 #include "ImgFmtCommon.h"
 #include "XMBase.h"

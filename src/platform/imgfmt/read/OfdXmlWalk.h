@@ -2,8 +2,8 @@
 // readers the parts share. QXmlStreamReader expands no external entities
 // and limits entity expansion; file size (kMaxXmlBytes) and nesting
 // (kMaxXmlDepth) are limited here.
-#ifndef TALOMA_OFDXML_H
-#define TALOMA_OFDXML_H
+#ifndef TALOMA_OFDXMLWALK_H
+#define TALOMA_OFDXMLWALK_H
 
 #include "OfdPackage.h"
 #include "ofd/OfdGraphics.h"
