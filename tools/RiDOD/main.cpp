@@ -11,9 +11,12 @@
 // appends "start|end TICKET PID NANOSECONDS" lines to FILE around the work,
 // for tests and measurements.
 #include "FileConversion.h"
+#include "HeadlessGui.h"
 #include "OcrLanguages.h"
 #include "OcrQueue.h"
 #include "XMBase.h"
+
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +74,8 @@ int main(int argc, char** argv)
         XMBase_WriteInfo(2, "RiDOD: %s: cannot be read", file.c_str());
         return 1;
     }
+    preferOffscreenPlatform(); // the text of OFD pages needs fonts
+    QGuiApplication app(argc, argv);
     OcrQueue queue(OcrQueue::defaultFolder(), OcrQueue::defaultSlots());
     // Noted before the next in line may start, so the notes keep the queue's order.
     if (const int rc = queue.enter([&queue] { trace("start", queue); }); rc != XM_OK) {

@@ -1,8 +1,9 @@
 // taloma-img: the image layers from the shell (batch conversion, checks).
 #include "Command.h"
+#include "HeadlessGui.h"
 #include "ResultText.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -36,7 +37,8 @@ static void printUsage(FILE* out)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    preferOffscreenPlatform(); // OFD text needs fonts
+    QGuiApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == "--help" || args.first() == "-h") {
         printUsage(args.isEmpty() ? stderr : stdout);

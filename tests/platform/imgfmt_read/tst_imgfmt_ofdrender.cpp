@@ -12,6 +12,10 @@
 #include "ofd/OfdPainter.h"
 #include "ofd/OfdPathData.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QRawFont>
 #include <QTemporaryDir>
 
 #include <tiffio.h>
@@ -33,7 +37,12 @@ struct Package
 {
     QString objects;
     QString fonts;
-    QString drawParams;             // DrawParam elements
+    QString drawParams;  // DrawParam elements
+    QString resources;   // more PublicRes children (ColorSpaces, units, media)
+    QString commonData;  // more CommonData children (DefaultCS)
+    QString annotations; // Annot elements of the page
+    QString stamp;       // a seal's Boundary on the page, if any
+    QByteArray sealFile, signedValue;
     QString background, foreground; // template objects
     QList<QPair<QString, QByteArray>> extra;
 
@@ -52,24 +61,53 @@ struct Package
         };
         addTemplate("60", background, "Background");
         addTemplate("61", foreground, "Foreground");
+        QString signatures, annotationIndex;
+        if (!stamp.isEmpty()) {
+            signatures = "<ofd:Signatures>Doc_0/Signs/Signatures.xml</ofd:Signatures>";
+            e.append({"Doc_0/Signs/Signatures.xml",
+                      xml(QStringLiteral("<ofd:Signatures %1><ofd:Signature ID=\"1\" "
+                                         "Type=\"Seal\" BaseLoc=\"Sign_0/Signature.xml\"/>"
+                                         "</ofd:Signatures>")
+                              .arg(kNs))});
+            e.append({"Doc_0/Signs/Sign_0/Signature.xml",
+                      xml(QStringLiteral("<ofd:Signature %1><ofd:SignedInfo><ofd:StampAnnot "
+                                         "ID=\"1\" PageRef=\"1\" Boundary=\"%2\"/><ofd:Seal>"
+                                         "<ofd:BaseLoc>Seal.esl</ofd:BaseLoc></ofd:Seal>"
+                                         "</ofd:SignedInfo><ofd:SignedValue>SignedValue.dat"
+                                         "</ofd:SignedValue></ofd:Signature>")
+                              .arg(kNs, stamp))});
+            e.append({"Doc_0/Signs/Sign_0/Seal.esl", sealFile});
+            e.append({"Doc_0/Signs/Sign_0/SignedValue.dat", signedValue});
+        }
+        if (!annotations.isEmpty()) {
+            annotationIndex = "<ofd:Annotations>Annots/Annotations.xml</ofd:Annotations>";
+            e.append({"Doc_0/Annots/Annotations.xml",
+                      xml(QStringLiteral("<ofd:Annotations %1><ofd:Page PageID=\"1\"><ofd:FileLoc>"
+                                         "Page_0/Annotation.xml</ofd:FileLoc></ofd:Page>"
+                                         "</ofd:Annotations>")
+                              .arg(kNs))});
+            e.append({"Doc_0/Annots/Page_0/Annotation.xml",
+                      xml(QStringLiteral("<ofd:PageAnnot %1>%2</ofd:PageAnnot>")
+                              .arg(kNs, annotations))});
+        }
         e.append({"OFD.xml",
                   xml(QStringLiteral("<ofd:OFD %1 Version=\"1.0\" DocType=\"OFD\"><ofd:DocBody>"
                                      "<ofd:DocInfo><ofd:DocID>0</ofd:DocID></ofd:DocInfo>"
-                                     "<ofd:DocRoot>Doc_0/Document.xml</ofd:DocRoot>"
+                                     "<ofd:DocRoot>Doc_0/Document.xml</ofd:DocRoot>%2"
                                      "</ofd:DocBody></ofd:OFD>")
-                          .arg(kNs))});
+                          .arg(kNs, signatures))});
         e.append({"Doc_0/Document.xml",
                   xml(QStringLiteral("<ofd:Document %1><ofd:CommonData><ofd:MaxUnitID>99"
                                      "</ofd:MaxUnitID><ofd:PageArea><ofd:PhysicalBox>0 0 25.4 "
                                      "25.4</ofd:PhysicalBox></ofd:PageArea><ofd:PublicRes>"
                                      "PublicRes.xml</ofd:PublicRes>%2</ofd:CommonData><ofd:Pages>"
                                      "<ofd:Page ID=\"1\" BaseLoc=\"Pages/Page_0/Content.xml\"/>"
-                                     "</ofd:Pages></ofd:Document>")
-                          .arg(kNs, templates))});
+                                     "</ofd:Pages>%3</ofd:Document>")
+                          .arg(kNs, templates + commonData, annotationIndex))});
         e.append({"Doc_0/PublicRes.xml",
                   xml(QStringLiteral("<ofd:Res %1 BaseLoc=\"Res\"><ofd:Fonts>%2</ofd:Fonts>"
-                                     "<ofd:DrawParams>%3</ofd:DrawParams></ofd:Res>")
-                          .arg(kNs, fonts, drawParams))});
+                                     "<ofd:DrawParams>%3</ofd:DrawParams>%4</ofd:Res>")
+                          .arg(kNs, fonts, drawParams, resources))});
         e.append({"Doc_0/Pages/Page_0/Content.xml", page(refs, objects)});
         e.append(extra);
         return e;
@@ -458,6 +496,209 @@ private slots:
         QCOMPARE(inkIn(page, QRect(100, 0, 100, 200)), 0);
     }
 
+    // Glyphs turned by CharDirection about their origin (pixel 100, 100)
+    // and placed along ReadDirection: ink in one area, none in the others.
+    void textDirections_data()
+    {
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("ink");
+        QTest::addColumn<QList<QRect>>("blank");
+        const QRect above(0, 0, 200, 95), below(0, 105, 200, 95);
+        const QRect left(0, 0, 95, 200), right(105, 0, 95, 200);
+        QTest::newRow("upright") << QString() << "H" << QRect(100, 55, 60, 45)
+                                 << QList<QRect>{below, left};
+        QTest::newRow("turned 90") << "CharDirection=\"90\""
+                                   << "H" << QRect(100, 100, 45, 60) << QList<QRect>{above, left};
+        QTest::newRow("turned 180") << "CharDirection=\"180\""
+                                    << "H" << QRect(40, 100, 60, 45) << QList<QRect>{above, right};
+        QTest::newRow("turned 270") << "CharDirection=\"270\""
+                                    << "H" << QRect(55, 40, 45, 60) << QList<QRect>{below, right};
+        // Two glyphs one em (60 pixels) apart downwards, or leftwards.
+        QTest::newRow("read downwards") << "ReadDirection=\"90\""
+                                        << "HH" << QRect(100, 115, 60, 45) << QList<QRect>{left};
+        QTest::newRow("read leftwards")
+            << "ReadDirection=\"180\""
+            << "HH" << QRect(40, 55, 55, 45) << QList<QRect>{below, QRect(0, 0, 30, 200)};
+    }
+
+    void textDirections()
+    {
+        QFETCH(QString, attributes);
+        QFETCH(QString, text);
+        QFETCH(QRect, ink);
+        QFETCH(QList<QRect>, blank);
+        Package package;
+        package.objects =
+            QStringLiteral("<ofd:TextObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" Font=\"3\" "
+                           "Size=\"7.62\" %1><ofd:TextCode X=\"12.7\" Y=\"12.7\">%2"
+                           "</ofd:TextCode></ofd:TextObject>")
+                .arg(attributes, text);
+        const QImage page = render(
+            package, QStringLiteral("dir_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+        QCOMPARE(page.size(), QSize(200, 200));
+        QVERIFY2(inkIn(page, ink) > 200, qPrintable(QString::number(inkIn(page, ink))));
+        for (const QRect& area : blank)
+            QCOMPARE(inkIn(page, area), 0);
+    }
+
+    // Small plain text goes through the glyph cache; it lands where the
+    // outlines would: two 20-pixel glyphs on the baseline at y 100, from
+    // x 20 and x 60, with their alpha.
+    void smallText_data()
+    {
+        QTest::addColumn<QString>("fill");
+        QTest::addColumn<bool>("inked");
+        QTest::newRow("opaque") << "<ofd:FillColor Value=\"0 0 0\"/>" << true;
+        QTest::newRow("transparent") << "<ofd:FillColor Value=\"0 0 0\" Alpha=\"0\"/>" << false;
+    }
+
+    void smallText()
+    {
+        QFETCH(QString, fill);
+        QFETCH(bool, inked);
+        Package package;
+        package.objects =
+            QStringLiteral("<ofd:TextObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" Font=\"3\" "
+                           "Size=\"2.54\">%1<ofd:TextCode X=\"2.54\" Y=\"12.7\" "
+                           "DeltaX=\"5.08\">HH</ofd:TextCode></ofd:TextObject>")
+                .arg(fill);
+        const QImage page = render(
+            package, QStringLiteral("small_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+        QCOMPARE(page.size(), QSize(200, 200));
+        QCOMPARE(inkIn(page, QRect(20, 84, 16, 16)) > 40, inked);
+        QCOMPARE(inkIn(page, QRect(60, 84, 16, 16)) > 40, inked);
+        QCOMPARE(inkIn(page, QRect(38, 80, 20, 25)), 0);
+        QCOMPARE(inkIn(page, QRect(0, 103, 200, 97)), 0);
+        QCOMPARE(inkIn(page, QRect(0, 0, 200, 80)), 0);
+    }
+
+    // CGTransform maps "." to the glyph of "H" in the embedded font; with
+    // no embedded font the characters are drawn.
+    void glyphMapping_data()
+    {
+        QTest::addColumn<bool>("embedded");
+        QTest::newRow("embedded font") << true;
+        QTest::newRow("installed font") << false;
+    }
+
+    void glyphMapping()
+    {
+        QFETCH(bool, embedded);
+        const QByteArray dejaVu = readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        QVERIFY(!dejaVu.isEmpty());
+        const QVector<quint32> h = QRawFont(dejaVu, 100).glyphIndexesForString("H");
+        QCOMPARE(h.size(), 1);
+        Package package;
+        package.fonts = embedded ? QStringLiteral("<ofd:Font ID=\"3\" FontName=\"Embedded\">"
+                                                  "<ofd:FontFile>font_3.ttf</ofd:FontFile>"
+                                                  "</ofd:Font>")
+                                 : QStringLiteral("<ofd:Font ID=\"3\" FontName=\"DejaVu Sans\"/>");
+        package.extra = {{"Doc_0/Res/font_3.ttf", dejaVu}};
+        package.objects =
+            QStringLiteral("<ofd:TextObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" Font=\"3\" "
+                           "Size=\"7.62\"><ofd:CGTransform CodePosition=\"0\" CodeCount=\"1\" "
+                           "GlyphCount=\"1\"><ofd:Glyphs>%1</ofd:Glyphs></ofd:CGTransform>"
+                           "<ofd:TextCode X=\"2.54\" Y=\"12.7\">.</ofd:TextCode>"
+                           "</ofd:TextObject>")
+                .arg(h.first());
+        const QImage page = render(package, embedded ? "glyphs_embedded" : "glyphs_installed");
+        QCOMPARE(page.size(), QSize(200, 200));
+        const int ink = inkIn(page, page.rect());
+        QVERIFY2(embedded ? ink > 400 : (ink > 10 && ink < 200), qPrintable(QString::number(ink)));
+    }
+
+    // Annotation appearances and seal pictures over the page; hidden
+    // annotations and seals without a picture leave it as it is.
+    void annotationsAndSeals_data()
+    {
+        QTest::addColumn<QString>("objects");
+        QTest::addColumn<QString>("annotations");
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<QByteArray>("signedValue");
+        const QString box = "5.08 5.08 10.16 5.08";
+        const QString redBox = rect(box, "255 0 0", "CTM=\"0.1016 0 0 0.0508 0 0\"");
+        const QString blueBox = rect(box, "0 0 255", "CTM=\"0.1016 0 0 0.0508 0 0\"");
+        auto annot = [](const QString& attributes, const QString& boundary, const QString& fill) {
+            return QStringLiteral("<ofd:Annot ID=\"50\" Type=\"Highlight\" %1><ofd:Appearance "
+                                  "Boundary=\"%2\">%3</ofd:Appearance></ofd:Annot>")
+                .arg(attributes, boundary,
+                     rect("0 0 10.16 5.08", fill, "CTM=\"0.1016 0 0 0.0508 0 0\""));
+        };
+        QTest::newRow("annotation appearance")
+            << QString() << annot(QString(), box, "255 0 0") << QString() << QByteArray();
+        QTest::newRow("annotation over the page")
+            << blueBox << annot(QString(), box, "255 0 0") << QString() << QByteArray();
+        QTest::newRow("hidden annotation")
+            << redBox << annot("Visible=\"false\"", box, "0 0 255") << QString() << QByteArray();
+        QTest::newRow("annotation not for viewing")
+            << redBox << annot("NoView=\"true\"", box, "0 0 255") << QString() << QByteArray();
+        QImage red(80, 40, QImage::Format_RGB888);
+        red.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+        QTest::newRow("seal picture") << QString() << QString() << box << png;
+        Package stampPage; // the seal as an OFD whose page shows the red box
+        stampPage.objects = redBox;
+        const QString stampFile = writePackage(stampPage, "stamp_page");
+        QTest::newRow("seal as an OFD page")
+            << QString() << QString() << "0 0 25.4 25.4" << readFile(stampFile);
+        QTest::newRow("seal without a picture")
+            << redBox << QString() << box << QByteArray("0\x82\x01\x00 signature data");
+    }
+
+    void annotationsAndSeals()
+    {
+        QFETCH(QString, objects);
+        QFETCH(QString, annotations);
+        QFETCH(QString, stamp);
+        QFETCH(QByteArray, signedValue);
+        Package package;
+        package.objects = objects;
+        package.annotations = annotations;
+        package.stamp = stamp;
+        package.sealFile = QByteArray("0\x82\x02\x00 seal data, no picture");
+        package.signedValue = signedValue;
+        int rc = -1;
+        const QImage page =
+            render(package,
+                   QStringLiteral("annot_%1").arg(QTest::currentDataTag()).replace(' ', '_'), &rc);
+        QCOMPARE(rc, 0);
+        checkProbes(page, {{80, 60, "red"},
+                           {30, 60, "white"},
+                           {130, 60, "white"},
+                           {80, 90, "white"},
+                           {80, 30, "white"}});
+    }
+
+    // The command-line tool draws text too, with no display and no
+    // platform named for it.
+    void toolDrawsText()
+    {
+        const QString tool = qEnvironmentVariable("TALOMA_BIN_DIR") + "/taloma-img";
+        QVERIFY2(QFile::exists(tool), qPrintable(tool));
+        Package package;
+        package.objects = QStringLiteral(
+            "<ofd:TextObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" Font=\"3\" Size=\"7.62\">"
+            "<ofd:TextCode X=\"2.54\" Y=\"15.24\">HH</ofd:TextCode></ofd:TextObject>");
+        const QString file = writePackage(package, "tool_text");
+        const QString out = m_dir.filePath("tool_text.png");
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(name);
+        process.setProcessEnvironment(environment);
+        process.start(tool, {"convert", file, out});
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        const QImage page(out);
+        QCOMPARE(page.size(), QSize(200, 200));
+        QVERIFY(inkIn(page, QRect(20, 80, 50, 40)) > 200);
+        QCOMPARE(inkIn(page, QRect(0, 125, 200, 75)), 0);
+    }
+
     // Background template, then the page, then the foreground template.
     void templateOrder()
     {
@@ -475,6 +716,156 @@ private slots:
 
     // Damaged or unknown parts are left out and the rest drawn; a page that
     // has parts but none that can be drawn is an error, not a blank page.
+    // Composite graphic units, colour spaces and palettes, layers and clip
+    // areas. The red rectangle spans pixels 40..120 x 40..80 as in
+    // drawnPages.
+    void structuredPages_data()
+    {
+        QTest::addColumn<QString>("objects");
+        QTest::addColumn<QString>("resources");
+        QTest::addColumn<QString>("commonData");
+        QTest::addColumn<QList<Probe>>("probes");
+        const QList<Probe> box = {{80, 60, "red"},
+                                  {30, 60, "white"},
+                                  {130, 60, "white"},
+                                  {80, 90, "white"},
+                                  {80, 30, "white"}};
+        auto units = [](const QString& content) {
+            return QStringLiteral("<ofd:CompositeGraphicUnits>%1</ofd:CompositeGraphicUnits>")
+                .arg(content);
+        };
+        auto unit = [](const char* id, const QString& content) {
+            return QStringLiteral("<ofd:CompositeGraphicUnit ID=\"%1\" Width=\"10\" "
+                                  "Height=\"10\"><ofd:Content>%2</ofd:Content>"
+                                  "</ofd:CompositeGraphicUnit>")
+                .arg(QLatin1String(id), content);
+        };
+        auto composite = [](const char* id, const char* boundary, const char* ctm) {
+            return QStringLiteral("<ofd:CompositeObject ID=\"71\" Boundary=\"%1\" CTM=\"%2\" "
+                                  "ResourceID=\"%3\"/>")
+                .arg(QLatin1String(boundary), QLatin1String(ctm), QLatin1String(id));
+        };
+        // A 10 mm square unit, placed over 10.16 x 5.08 mm at 5.08, 5.08.
+        const QString redUnit = unit("70", rect("0 0 10 10", "255 0 0", "CTM=\"0.1 0 0 0.1 0 0\""));
+        const QString placed = composite("70", "5.08 5.08 20 20", "1.016 0 0 0.508 0 0");
+        QTest::newRow("composite unit") << placed << units(redUnit) << QString() << box;
+        QTest::newRow("unit inside a unit")
+            << composite("72", "2.54 2.54 20 20", "1 0 0 1 0 0")
+            << units(redUnit +
+                     unit("72", composite("70", "2.54 2.54 20 20", "1.016 0 0 0.508 0 0")))
+            << QString() << box;
+        QTest::newRow("unit naming itself ends")
+            << placed
+            << units(unit("70", rect("0 0 10 10", "255 0 0", "CTM=\"0.1 0 0 0.1 0 0\"") +
+                                    composite("70", "0 0 10 10", "1 0 0 1 0 0")))
+            << QString() << box;
+        // An 80 x 40 image in the unit draws at 200 dpi once placed.
+        QTest::newRow("image in a unit")
+            << placed
+            << units(unit("70", "<ofd:ImageObject ID=\"73\" Boundary=\"0 0 10 10\" CTM=\"10 0 0 "
+                                "10 0 0\" ResourceID=\"74\"/>")) +
+                   "<ofd:MultiMedias><ofd:MultiMedia ID=\"74\" Type=\"Image\"><ofd:MediaFile>"
+                   "red.png</ofd:MediaFile></ofd:MultiMedia></ofd:MultiMedias>"
+            << QString() << box;
+        auto filled = [](const QString& fill, const QString& attributes = QString()) {
+            return QStringLiteral("<ofd:PathObject ID=\"9\" Boundary=\"5.08 5.08 10.16 5.08\" "
+                                  "Fill=\"true\" Stroke=\"false\" CTM=\"0.1016 0 0 0.0508 0 "
+                                  "0\" %2>%1<ofd:AbbreviatedData>M 0 0 L 100 0 L 100 100 L 0 100 "
+                                  "C</ofd:AbbreviatedData></ofd:PathObject>")
+                .arg(fill, attributes);
+        };
+        const QString spaces = QStringLiteral(
+            "<ofd:ColorSpaces><ofd:ColorSpace ID=\"80\" Type=\"RGB\"><ofd:Palette><ofd:CV>0 0 "
+            "255</ofd:CV><ofd:CV>255 0 0</ofd:CV></ofd:Palette></ofd:ColorSpace><ofd:ColorSpace "
+            "ID=\"81\" Type=\"GRAY\" BitsPerComponent=\"4\"/><ofd:ColorSpace ID=\"82\" "
+            "Type=\"CMYK\" BitsPerComponent=\"16\"/></ofd:ColorSpaces>");
+        QTest::newRow("palette entry") << filled("<ofd:FillColor ColorSpace=\"80\" Index=\"1\"/>")
+                                       << spaces << QString() << box;
+        QTest::newRow("grey space of 4 bits")
+            << filled("<ofd:FillColor ColorSpace=\"81\" Value=\"8\"/>") << spaces << QString()
+            << QList<Probe>{{80, 60, "#888888"}, {30, 60, "white"}};
+        QTest::newRow("cmyk space of 16 bits")
+            << filled("<ofd:FillColor ColorSpace=\"82\" Value=\"0 65535 65535 0\"/>") << spaces
+            << QString() << box;
+        QTest::newRow("default space") << filled("<ofd:FillColor Value=\"8\"/>") << spaces
+                                       << QStringLiteral("<ofd:DefaultCS>81</ofd:DefaultCS>")
+                                       << QList<Probe>{{80, 60, "#888888"}, {30, 60, "white"}};
+        QTest::newRow("palette colour of a DrawParam")
+            << filled(QString(), "DrawParam=\"90\"") << spaces << QString() << box;
+        QTest::newRow("missing palette entry")
+            << filled("<ofd:FillColor ColorSpace=\"80\" Index=\"7\"/>") << spaces << QString()
+            << QList<Probe>{{80, 60, "black"}, {30, 60, "white"}};
+        QTest::newRow("layer's DrawParam")
+            << "</ofd:Layer><ofd:Layer ID=\"3\" DrawParam=\"90\">" + filled(QString()) << spaces
+            << QString() << box;
+        QTest::newRow("background layer drawn first")
+            << filled("<ofd:FillColor Value=\"255 0 0\"/>") +
+                   "</ofd:Layer><ofd:Layer ID=\"3\" Type=\"Background\">" +
+                   filled("<ofd:FillColor Value=\"0 0 255\"/>")
+            << QString() << QString() << box;
+        // A square of 50.8 units drawn at half size covers the page; the
+        // clip area is in those units.
+        auto clipped = [](const QString& area, const QString& path) {
+            return QStringLiteral(
+                       "<ofd:PathObject ID=\"9\" Boundary=\"0 0 25.4 25.4\" CTM=\"0.5 0 0 0.5 0 "
+                       "0\" Fill=\"true\" Stroke=\"false\"><ofd:FillColor Value=\"255 0 0\"/>"
+                       "<ofd:Clips><ofd:Clip><ofd:Area %1>%2</ofd:Area></ofd:Clip></ofd:Clips>"
+                       "<ofd:AbbreviatedData>M 0 0 L 50.8 0 L 50.8 50.8 L 0 50.8 C"
+                       "</ofd:AbbreviatedData></ofd:PathObject>")
+                .arg(area, path);
+        };
+        const QString square =
+            QStringLiteral("<ofd:Path Boundary=\"0 0 25.4 25.4\" %1><ofd:AbbreviatedData>M 0 0 L "
+                           "25.4 0 L 25.4 25.4 L 0 25.4 C</ofd:AbbreviatedData></ofd:Path>");
+        QTest::newRow("clip in the object's space")
+            << clipped(QString(), square.arg(QString())) << QString() << QString()
+            << QList<Probe>{{50, 50, "red"}, {150, 50, "white"}, {50, 150, "white"}};
+        QTest::newRow("clip area moved by its CTM")
+            << clipped("CTM=\"1 0 0 1 25.4 0\"", square.arg(QString())) << QString() << QString()
+            << QList<Probe>{{50, 50, "white"}, {150, 50, "red"}, {150, 150, "white"}};
+        QTest::newRow("clip path scaled by its CTM")
+            << clipped(QString(), square.arg("CTM=\"1 0 0 2 0 0\"")) << QString() << QString()
+            << QList<Probe>{{50, 50, "red"}, {50, 150, "red"}, {150, 50, "white"}};
+        // A 40 mm "I" from x 0: its stem is red, the rest of the page white.
+        QTest::newRow("text clip area")
+            << clipped(QString(), "<ofd:Text Boundary=\"0 0 25.4 25.4\" Font=\"3\" "
+                                  "Size=\"80\"><ofd:TextCode X=\"0\" Y=\"60\">I</ofd:TextCode>"
+                                  "</ofd:Text>")
+            << QString() << QString() << QList<Probe>{{150, 100, "white"}, {190, 20, "white"}};
+    }
+
+    void structuredPages()
+    {
+        QFETCH(QString, objects);
+        QFETCH(QString, resources);
+        QFETCH(QString, commonData);
+        QFETCH(QList<Probe>, probes);
+        Package package;
+        package.objects = objects;
+        package.resources = resources;
+        package.commonData = commonData;
+        package.drawParams =
+            QStringLiteral("<ofd:DrawParam ID=\"90\"><ofd:FillColor ColorSpace=\"80\" Index=\"1\"/>"
+                           "</ofd:DrawParam>");
+        QImage red(80, 40, QImage::Format_RGB888);
+        red.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+        package.extra.append({"Doc_0/Res/red.png", png});
+        int rc = -1;
+        const QImage page = render(
+            package, QStringLiteral("st_%1").arg(QTest::currentDataTag()).replace(' ', '_'), &rc);
+        QCOMPARE(rc, 0);
+        checkProbes(page, probes);
+        if (QByteArray(QTest::currentDataTag()) == "text clip area") {
+            // Some ink (the stem), far from all of it.
+            const int ink = inkIn(page.convertToFormat(QImage::Format_Grayscale8), page.rect());
+            QVERIFY2(ink > 500 && ink < 20000, qPrintable(QString::number(ink)));
+        }
+    }
+
     void damagedParts_data()
     {
         QTest::addColumn<QString>("objects");

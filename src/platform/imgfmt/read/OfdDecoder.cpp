@@ -2,15 +2,19 @@
 #include "OfdDecoder.h"
 
 #include "ImgFmtCommon.h"
+#include "OfdAnnotations.h"
+#include "OfdComposite.h"
 #include "OfdDocument.h"
-#include "ofd/Jbig2Image.h"
+#include "ofd/OfdColorSpaces.h"
 #include "ofd/OfdDrawParams.h"
+#include "ofd/OfdMediaStore.h"
 #include "ofd/OfdPainter.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
 
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -20,32 +24,27 @@ namespace imgfmt {
 
 namespace {
 
+std::atomic<uint64_t> g_composedPixels{0};
+
 struct PlacedImage
 {
     OfdImageObject object;
-    std::string bytes; // the encoded image
+    std::string path; // the media file in the package
     XMImgFmtPageInfo info{};
     bool usable = false; // found and decodable
-    bool jbig2 = false;  // decoded by jbig2dec, not by content sniffing
 };
-
-bool endsWith(const std::string& s, const char* suffix)
-{
-    const size_t n = std::strlen(suffix);
-    if (s.size() < n)
-        return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower((unsigned char)s[s.size() - n + i]) != suffix[i])
-            return false;
-    return true;
-}
 
 struct PagePlan
 {
+    PagePlan() = default;
+    PagePlan(const PagePlan&) = delete; // resources may point into it
+    PagePlan& operator=(const PagePlan&) = delete;
     OfdBox box;
     OfdPageContent content;          // templates and page in drawing order
     std::vector<PlacedImage> images; // parallel to content.objects
-    std::map<std::string, OfdFont> fonts;
+    // The document's resources, or a copy extended by the page's own.
+    const OfdResources* resources = nullptr;
+    OfdResources pageResources;
     double dpi = kOfdBlankDpi;
     uint32_t width = 0, height = 0, type = XM_IMAGE_RGB;
     int skipped = 0;     // objects left out
@@ -80,23 +79,10 @@ uint32_t millimetresToPixels(double mm, double dpi)
     return uint32_t(std::lround(mm / 25.4 * dpi));
 }
 
-int decodeEmbedded(const PlacedImage& placed, uint32_t minLongSide, xm::ImagePtr& image)
-{
-    std::unique_ptr<ImageDecoder> decoder;
-    const auto* data = reinterpret_cast<const unsigned char*>(placed.bytes.data());
-    if (placed.jbig2)
-        return decodeJbig2(data, placed.bytes.size(), image);
-    int rc = createDecoderFromMemory(data, placed.bytes.size(), decoder);
-    if (rc != XM_OK)
-        return rc;
-    return minLongSide ? decoder->loadThumbnail(0, minLongSide, image)
-                       : decoder->loadPage(0, image);
-}
-
 class OfdDecoder : public ImageDecoder
 {
 public:
-    explicit OfdDecoder(Input input) : m_input(std::move(input)) {}
+    OfdDecoder(Input input, int nesting) : m_input(std::move(input)), m_media(m_package, nesting) {}
 
     int open()
     {
@@ -109,6 +95,13 @@ public:
         // A damaged resource file only hurts the pages that use its images.
         for (const std::string& res : m_document.resourceFiles)
             parseOfdResources(m_package, res, m_resources);
+        resolveParamColors(m_resources);
+        // Annotations and seals are extras: when damaged, pages draw without them.
+        if (!m_document.annotations.empty() &&
+            parseOfdAnnotationIndex(m_package, m_document.annotations, m_annotations) != XM_OK)
+            XMBase_WriteInfo(2, "OFD: annotation index damaged, annotations not drawn");
+        if (!m_document.signatures.empty())
+            addSeals();
         return XM_OK;
     }
 
@@ -135,7 +128,72 @@ public:
     }
 
 private:
-    int collectObjects(uint32_t page, PagePlan& plan, OfdResources& resources)
+    // Page and template resource files extend a copy of the document's,
+    // made only for pages that have some.
+    void addResources(PagePlan& plan, const std::vector<std::string>& files)
+    {
+        if (files.empty())
+            return;
+        if (plan.resources != &plan.pageResources) {
+            plan.pageResources = m_resources;
+            plan.resources = &plan.pageResources;
+        }
+        for (const std::string& res : files)
+            parseOfdResources(m_package, res, plan.pageResources);
+        resolveParamColors(plan.pageResources);
+    }
+
+    void resolveParamColors(OfdResources& resources) const
+    {
+        for (auto& param : resources.drawParams)
+            resolveOfdColors(param.second.style, resources.colorSpaces,
+                             m_document.defaultColorSpace);
+    }
+
+    // Seals become image objects of their page, their picture a media file.
+    void addSeals()
+    {
+        std::vector<OfdSeal> seals;
+        parseOfdSeals(m_package, m_document.signatures, seals);
+        for (const OfdSeal& seal : seals) {
+            const std::string id = "seal:" + seal.picture; // no resource ID looks like it
+            m_resources.media[id] = seal.picture;
+            OfdImageObject object;
+            object.boundary = seal.boundary;
+            object.ctm[0] = seal.boundary.w;
+            object.ctm[3] = seal.boundary.h;
+            object.resourceId = id;
+            m_seals[seal.pageId].push_back(object);
+        }
+    }
+
+    // The page's annotations and then its seals, over everything else.
+    bool addAnnotations(uint32_t page, PagePlan& plan)
+    {
+        const std::string& id = m_document.pageIds[page];
+        const auto files = m_annotations.find(id);
+        const auto seals = m_seals.find(id);
+        if (id.empty() || (files == m_annotations.end() && seals == m_seals.end()))
+            return false;
+        if (files != m_annotations.end())
+            for (const std::string& file : files->second) {
+                OfdPageContent annotations;
+                if (parseOfdAnnotations(m_package, file, annotations) != XM_OK) {
+                    ++plan.content.skipped;
+                    XMBase_WriteInfo(2, "OFD: annotation file %s damaged", file.c_str());
+                    continue;
+                }
+                appendOfdContent(plan.content, annotations);
+            }
+        if (seals != m_seals.end())
+            for (const OfdImageObject& seal : seals->second) {
+                plan.content.order.push_back({OfdDrawKind::Image, plan.content.objects.size()});
+                plan.content.objects.push_back(seal);
+            }
+        return true;
+    }
+
+    int collectObjects(uint32_t page, PagePlan& plan)
     {
         const std::string& path = m_document.pages[page];
         if (path.empty())
@@ -150,27 +208,51 @@ private:
             plan.box = m_document.box;
         else
             plan.box = {0, 0, 210, 297};
-        for (const std::string& res : content.resourceFiles)
-            parseOfdResources(m_package, res, resources);
+        addResources(plan, content.resourceFiles);
+        if (content.backgroundTemplates.size() + content.foregroundTemplates.size() >
+            kMaxOfdTemplatesPerPage) {
+            XMBase_WriteInfo(2, "OFD: page %u names more than %zu templates", page + 1,
+                             kMaxOfdTemplatesPerPage);
+            return XM_FILE_DATA_ERROR;
+        }
+        std::map<std::string, OfdPageContent> parsed; // each template read once
         auto addTemplates = [&](const std::vector<std::string>& ids) {
             for (const std::string& id : ids) {
                 const auto it = m_document.templates.find(id);
-                OfdPageContent tpl;
-                if (it == m_document.templates.end() ||
-                    parseOfdPage(m_package, it->second, tpl) != XM_OK) {
+                auto known = parsed.find(id);
+                if (known == parsed.end() && it != m_document.templates.end()) {
+                    OfdPageContent tpl;
+                    if (parseOfdPage(m_package, it->second, tpl) == XM_OK) {
+                        addResources(plan, tpl.resourceFiles);
+                        known = parsed.emplace(id, std::move(tpl)).first;
+                    }
+                }
+                if (known == parsed.end()) {
                     ++plan.content.skipped;
                     XMBase_WriteInfo(2, "OFD: template %s missing or damaged", id.c_str());
                     continue;
                 }
-                for (const std::string& res : tpl.resourceFiles)
-                    parseOfdResources(m_package, res, resources);
-                appendOfdContent(plan.content, tpl);
+                appendOfdContent(plan.content, known->second);
             }
         };
         addTemplates(content.backgroundTemplates);
         appendOfdContent(plan.content, content);
         addTemplates(content.foregroundTemplates);
-        plan.direct = content.backgroundTemplates.empty() && content.foregroundTemplates.empty();
+        const bool annotated = addAnnotations(page, plan);
+        rc = expandOfdComposites(m_package, *plan.resources, plan.content);
+        if (rc != XM_OK)
+            return rc;
+        if (plan.content.order.size() > kMaxOfdObjectsPerPage ||
+            plan.content.objects.size() > kMaxOfdImagesPerPage) {
+            XMBase_WriteInfo(2,
+                             "OFD: page %u holds %zu objects (%zu images), more than %zu "
+                             "(%zu) this reader draws",
+                             page + 1, plan.content.order.size(), plan.content.objects.size(),
+                             kMaxOfdObjectsPerPage, kMaxOfdImagesPerPage);
+            return XM_FILE_DATA_ERROR;
+        }
+        plan.direct = content.backgroundTemplates.empty() && content.foregroundTemplates.empty() &&
+                      !annotated;
         return XM_OK;
     }
 
@@ -178,13 +260,17 @@ private:
     {
         if (page >= m_document.pages.size())
             return XM_INVALID_ARG;
-        OfdResources resources = m_resources;
-        int rc = collectObjects(page, plan, resources);
+        plan.resources = &m_resources;
+        int rc = collectObjects(page, plan);
         if (rc != XM_OK)
             return rc;
-        plan.fonts = resources.fonts;
+        const OfdResources& resources = *plan.resources;
+        for (OfdPathObject& path : plan.content.paths)
+            resolveOfdColors(path, resources.colorSpaces, m_document.defaultColorSpace);
+        for (OfdTextObject& text : plan.content.texts)
+            resolveOfdColors(text, resources.colorSpaces, m_document.defaultColorSpace);
         applyDrawParams(plan.content, resources.drawParams);
-        double dpi = 0;
+        double dpi = 0, imageArea = 0;
         size_t usable = 0;
         const bool vectors = !plan.content.paths.empty() || !plan.content.texts.empty();
         bool grey = !vectors;
@@ -198,14 +284,24 @@ private:
             if (rc != XM_OK)
                 continue;
             const PlacedImage& p = plan.images.back();
-            const double* m = object.ctm;
-            const double drawnW = std::hypot(m[0], m[1]), drawnH = std::hypot(m[2], m[3]);
+            const QTransform drawn = drawnTransform(object);
+            const double drawnW = std::hypot(drawn.m11(), drawn.m12());
+            const double drawnH = std::hypot(drawn.m21(), drawn.m22());
             if (drawnW > 0.01)
                 dpi = std::max(dpi, p.info.width / drawnW * 25.4);
             if (drawnH > 0.01)
                 dpi = std::max(dpi, p.info.height / drawnH * 25.4);
             grey = grey && (p.info.type == XM_IMAGE_BW || p.info.type == XM_IMAGE_GRAY);
+            imageArea +=
+                std::min(std::fabs(drawn.determinant()), object.boundary.w * object.boundary.h *
+                                                             std::fabs(object.outer.determinant()));
             ++usable;
+        }
+        // Drawing time follows the area images cover, not their number.
+        if (imageArea > kMaxOfdImageCoverage * plan.box.w * plan.box.h * (1 + 1e-9)) {
+            XMBase_WriteInfo(2, "OFD: page %u paints images over more than %g times its area",
+                             page + 1, kMaxOfdImageCoverage);
+            return XM_FILE_DATA_ERROR;
         }
         plan.skipped = plan.content.skipped + int(plan.images.size() - usable);
         plan.drawable = usable + plan.content.paths.size() +
@@ -229,32 +325,20 @@ private:
     }
 
     // Finds and checks an image; XM_FILE_DATA_ERROR (logged) leaves it out.
-    int placeImage(const OfdResources& resources, PlacedImage& placed) const
+    int placeImage(const OfdResources& resources, PlacedImage& placed)
     {
-        const auto it = resources.media.find(placed.object.resourceId);
+        const std::string& id = placed.object.resourceId;
+        const auto it = resources.media.find(id);
         int rc = XM_FILE_DATA_ERROR;
-        if (it != resources.media.end())
-            rc = m_package.read(it->second, kMaxZipEntryBytes, placed.bytes);
-        const auto* data = reinterpret_cast<const unsigned char*>(placed.bytes.data());
-        placed.jbig2 =
-            rc == XM_OK &&
-            (resources.jbig2Media.count(placed.object.resourceId) || endsWith(it->second, ".jb2") ||
-             endsWith(it->second, ".jbig2") || hasJbig2FileHeader(data, placed.bytes.size()));
-        if (rc == XM_OK && placed.jbig2) {
-            xm::ImagePtr decoded;
-            rc = decodeJbig2(data, placed.bytes.size(), decoded);
-            if (rc == XM_OK)
-                fillInfoFromImage(decoded.get(), XM_FMT_UNKNOWN, placed.info);
-        } else if (rc == XM_OK) {
-            std::unique_ptr<ImageDecoder> decoder;
-            rc = createDecoderFromMemory(data, placed.bytes.size(), decoder);
-            if (rc == XM_OK)
-                rc = decoder->pageInfo(0, placed.info);
+        if (it != resources.media.end()) {
+            placed.path = it->second;
+            const OfdMediaInfo& media = m_media.probe(it->second, resources.jbig2Media.count(id));
+            placed.info = media.info;
+            rc = media.rc;
         }
         placed.usable = rc == XM_OK;
         if (rc != XM_OK && rc != XM_OUT_OF_MEMORY) {
-            XMBase_WriteInfo(2, "OFD: image %s missing or undecodable, left out",
-                             placed.object.resourceId.c_str());
+            XMBase_WriteInfo(2, "OFD: image %s missing or undecodable, left out", id.c_str());
             rc = XM_FILE_DATA_ERROR;
         }
         return rc;
@@ -273,24 +357,38 @@ private:
             apply(text);
     }
 
-    static int drawImage(QPainter& painter, const PlacedImage& placed, double scale,
-                         const OfdBox& box, bool thumbnail)
+    // The unit square's linear map into page millimetres.
+    static QTransform drawnTransform(const OfdImageObject& o)
+    {
+        const double* m = o.ctm;
+        return QTransform(m[0], m[1], m[2], m[3], 0, 0) * o.outer;
+    }
+
+    static uint32_t drawnLongSide(const OfdImageObject& o, double scale)
+    {
+        const QTransform d = drawnTransform(o);
+        return uint32_t(std::max(std::hypot(d.m11(), d.m12()), std::hypot(d.m21(), d.m22())) *
+                        scale) +
+               1;
+    }
+
+    static int drawImage(QPainter& painter, const PlacedImage& placed,
+                         const QTransform& pageToDevice, OfdDecodedImages& images,
+                         uint32_t minLongSide)
     {
         const OfdImageObject& o = placed.object;
         const double* m = o.ctm;
-        const double drawnLong = std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3])) * scale;
-        xm::ImagePtr decoded;
-        const int rc = decodeEmbedded(placed, thumbnail ? uint32_t(drawnLong) + 1 : 0, decoded);
+        XMImage decoded = nullptr;
+        const int rc = images.get(placed.path, minLongSide, decoded);
         if (rc != XM_OK)
             return rc;
-        const QImage source = wrap(decoded.get());
-        const double bx = o.boundary.x - box.x, by = o.boundary.y - box.y;
+        const QImage source = wrap(decoded);
+        const QTransform boundarySpace =
+            QTransform::fromTranslate(o.boundary.x, o.boundary.y) * o.outer * pageToDevice;
         painter.save();
-        painter.setClipRect(
-            QRectF(bx * scale, by * scale, o.boundary.w * scale, o.boundary.h * scale));
-        painter.setTransform(QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) *
-                             QTransform::fromTranslate(bx, by) *
-                             QTransform::fromScale(scale, scale));
+        painter.setTransform(boundarySpace);
+        painter.setClipRect(QRectF(0, 0, o.boundary.w, o.boundary.h));
+        painter.setTransform(QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) * boundarySpace);
         painter.drawImage(QRectF(0, 0, 1, 1), source, QRectF(source.rect()));
         painter.restore();
         return XM_OK;
@@ -303,8 +401,9 @@ private:
         const double tolerance = 25.4 / plan.dpi; // one pixel
         const double x = p.object.boundary.x + m[4] - plan.box.x;
         const double y = p.object.boundary.y + m[5] - plan.box.y;
-        return m[1] == 0 && m[2] == 0 && m[0] > 0 && m[3] > 0 && std::fabs(x) < tolerance &&
-               std::fabs(y) < tolerance && std::fabs(m[0] - plan.box.w) < tolerance &&
+        return p.object.outer.isIdentity() && m[1] == 0 && m[2] == 0 && m[0] > 0 && m[3] > 0 &&
+               std::fabs(x) < tolerance && std::fabs(y) < tolerance &&
+               std::fabs(m[0] - plan.box.w) < tolerance &&
                std::fabs(m[3] - plan.box.h) < tolerance && p.info.width == plan.width &&
                p.info.height == plan.height;
     }
@@ -316,7 +415,7 @@ private:
         if (rc != XM_OK)
             return rc;
         if (plan.direct) {
-            rc = decodeEmbedded(plan.images.front(), minLongSide, image);
+            rc = m_media.decode(plan.images.front().path, minLongSide, image);
             if (rc != XM_OK)
                 return rc;
             if (!minLongSide)
@@ -331,7 +430,7 @@ private:
         return compose(plan, dpi, minLongSide != 0, image);
     }
 
-    int compose(const PagePlan& plan, double dpi, bool thumbnail, xm::ImagePtr& image) const
+    int compose(const PagePlan& plan, double dpi, bool thumbnail, xm::ImagePtr& image)
     {
         const uint32_t w = millimetresToPixels(plan.box.w, dpi);
         const uint32_t h = millimetresToPixels(plan.box.h, dpi);
@@ -340,8 +439,17 @@ private:
         QImage canvas(int(w), int(h), QImage::Format_RGB32);
         if (canvas.isNull())
             return XM_OUT_OF_MEMORY;
+        g_composedPixels += uint64_t(w) * h;
         canvas.fill(Qt::white);
         const double scale = dpi / 25.4;
+        // A thumbnail decodes each image once, at the largest size it is drawn.
+        std::map<std::string, uint32_t> thumbnailSides;
+        for (const PlacedImage& placed : plan.images)
+            if (thumbnail && placed.usable) {
+                uint32_t& side = thumbnailSides[placed.path];
+                side = std::max(side, drawnLongSide(placed.object, scale));
+            }
+        OfdDecodedImages decoded(m_media);
         {
             QPainter painter(&canvas);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -350,24 +458,44 @@ private:
                                             QTransform::fromScale(scale, scale);
             bool textSkipped = false;
             size_t undrawn = plan.drawable; // reaching 0 means only failures
+            // Each font is looked up (and its file read) once per page.
+            const auto& fonts = plan.resources->fonts;
+            std::map<std::string, std::pair<OfdTextFont, bool>> faces; // font ID -> face, raw tried
+            const OfdFontLookup fontFamily = [&](const std::string& id,
+                                                 bool glyphs) -> const OfdTextFont& {
+                const auto font = fonts.find(id);
+                const OfdFont* resource = font == fonts.end() ? nullptr : &font->second;
+                auto known = faces.find(id);
+                if (known == faces.end())
+                    known =
+                        faces
+                            .emplace(id,
+                                     std::make_pair(OfdTextFont{ofdFontFamily(resource, m_package),
+                                                                QRawFont()},
+                                                    false))
+                            .first;
+                if (glyphs && !known->second.second) {
+                    known->second.first.raw = ofdEmbeddedRawFont(resource, m_package);
+                    known->second.second = true;
+                }
+                return known->second.first;
+            };
             for (const OfdDrawStep& step : plan.content.order) {
                 if (step.kind == OfdDrawKind::Path) {
-                    drawOfdPath(painter, pageToDevice, plan.content.paths[step.index]);
+                    drawOfdPath(painter, pageToDevice, plan.content.paths[step.index], fontFamily);
                 } else if (step.kind == OfdDrawKind::Text) {
                     if (!ofdTextAvailable()) {
                         textSkipped = true;
                         continue;
                     }
                     const OfdTextObject& text = plan.content.texts[step.index];
-                    const auto font = plan.fonts.find(text.fontId);
-                    drawOfdText(painter, pageToDevice, text,
-                                ofdFontFamily(font == plan.fonts.end() ? nullptr : &font->second,
-                                              m_package));
+                    drawOfdText(painter, pageToDevice, text, fontFamily);
                 } else {
                     const PlacedImage& placed = plan.images[step.index];
                     if (!placed.usable)
                         continue;
-                    const int rc = drawImage(painter, placed, scale, plan.box, thumbnail);
+                    const int rc = drawImage(painter, placed, pageToDevice, decoded,
+                                             thumbnail ? thumbnailSides[placed.path] : 0);
                     if (rc == XM_OUT_OF_MEMORY)
                         return rc;
                     if (rc != XM_OK) {
@@ -413,13 +541,31 @@ private:
     OfdPackage m_package;
     OfdDocument m_document;
     OfdResources m_resources;
+    OfdMediaStore m_media;
+    OfdAnnotationIndex m_annotations;
+    std::map<std::string, std::vector<OfdImageObject>> m_seals; // page ID -> seals
 };
 
 } // namespace
 
 int makeOfdDecoder(Input input, std::unique_ptr<ImageDecoder>& decoder)
 {
-    return makeStartedDecoder(std::move(input), decoder, &OfdDecoder::open);
+    return makeNestedOfdDecoder(std::move(input), 0, decoder);
+}
+
+int makeNestedOfdDecoder(Input input, int nesting, std::unique_ptr<ImageDecoder>& decoder)
+{
+    auto made = std::make_unique<OfdDecoder>(std::move(input), nesting);
+    const int rc = made->open();
+    if (rc != XM_OK)
+        return rc;
+    decoder = std::move(made);
+    return XM_OK;
+}
+
+uint64_t ofdComposedPixels()
+{
+    return g_composedPixels.load();
 }
 
 bool isOfdPackageFile(const char* path)

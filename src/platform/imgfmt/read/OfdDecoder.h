@@ -16,6 +16,14 @@ constexpr double kOfdMinDpi = 72;
 constexpr double kOfdMaxDpi = 1200;
 constexpr double kOfdBlankDpi = 200;
 
+// An OFD package drawn as an image inside another, `nesting` levels deep
+// (0 for a file of its own); see OfdMediaStore.h for the limit.
+int makeNestedOfdDecoder(Input input, int nesting, std::unique_ptr<ImageDecoder>& decoder);
+
+// Pixels of the pages composed so far in this process, for tests that
+// check how much work a thumbnail or page information costs.
+uint64_t ofdComposedPixels();
+
 // True when the file is a zip package with an OFD.xml entry.
 bool isOfdPackageFile(const char* path);
 

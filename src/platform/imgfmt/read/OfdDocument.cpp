@@ -1,8 +1,9 @@
-// OFD XML through QXmlStreamReader, which expands no external entities and
-// limits entity expansion; depth and size are limited here.
+// The document, page, unit, annotation and resource files of an OFD
+// package, read through the shared XML walk (OfdXmlWalk.h).
 #include "OfdDocument.h"
 
 #include "ImgFmtCommon.h"
+#include "OfdXmlWalk.h"
 #include "XMBase.h"
 #include "ofd/OfdObjectParser.h"
 
@@ -11,101 +12,11 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 namespace imgfmt {
-
-namespace {
-
-// Element callbacks: the stack of local names (innermost last).
-struct XmlHandlers
-{
-    std::function<void(const QStringList& stack, const QXmlStreamAttributes& attributes)> start;
-    std::function<void(const QStringList& stack, const QString& text)> end;
-};
-
-int walkXml(const OfdPackage& package, const std::string& path, const XmlHandlers& handlers)
-{
-    std::string bytes;
-    const int rc = package.read(path, kMaxXmlBytes, bytes);
-    if (rc != XM_OK)
-        return rc;
-    QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), int(bytes.size())));
-    QStringList stack;
-    QString text;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            stack.append(xml.name().toString());
-            if (stack.size() > kMaxXmlDepth)
-                return XM_FILE_DATA_ERROR;
-            text.clear();
-            if (handlers.start)
-                handlers.start(stack, xml.attributes());
-            break;
-        case QXmlStreamReader::Characters:
-            if (text.size() < 65536)
-                text += xml.text();
-            break;
-        case QXmlStreamReader::EndElement:
-            // Blanks at the ends of a TextCode are characters with advances.
-            if (handlers.end)
-                handlers.end(stack,
-                             stack.last() == QLatin1String("TextCode") ? text : text.trimmed());
-            text.clear();
-            stack.removeLast();
-            break;
-        default:
-            break;
-        }
-    }
-    return xml.hasError() ? XM_FILE_DATA_ERROR : XM_OK;
-}
-
-QString attribute(const QXmlStreamAttributes& attributes, const char* name)
-{
-    for (const QXmlStreamAttribute& a : attributes)
-        if (a.name() == QLatin1String(name))
-            return a.value().toString().trimmed();
-    return QString();
-}
-
-bool parseNumbers(const QString& text, double* out, int count)
-{
-    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
-    const QStringList parts = text.split(separators, Qt::SkipEmptyParts);
-    if (parts.size() != count)
-        return false;
-    for (int i = 0; i < count; ++i) {
-        bool ok = false;
-        out[i] = parts[i].toDouble(&ok);
-        if (!ok || !std::isfinite(out[i]) || std::fabs(out[i]) > 1e7)
-            return false;
-    }
-    return true;
-}
-
-bool parseBox(const QString& text, OfdBox& box)
-{
-    double v[4];
-    if (!parseNumbers(text, v, 4) || v[2] <= 0 || v[3] <= 0)
-        return false;
-    box = {v[0], v[1], v[2], v[3]};
-    return true;
-}
-
-bool within(const QStringList& stack, const char* name)
-{
-    return stack.contains(QLatin1String(name));
-}
-
-bool resolveText(const std::string& folder, const QString& text, std::string& out)
-{
-    return resolveOfdPath(folder, text.toStdString(), out);
-}
-
-} // namespace
 
 int parseOfdDocument(const OfdPackage& package, OfdDocument& document)
 {
@@ -115,6 +26,9 @@ int parseOfdDocument(const OfdPackage& package, OfdDocument& document)
     ofd.end = [&](const QStringList& stack, const QString& text) {
         if (root.empty() && stack.last() == QLatin1String("DocRoot") && within(stack, "DocBody"))
             resolveText(std::string(), text, root);
+        else if (document.signatures.empty() && stack.last() == QLatin1String("Signatures") &&
+                 within(stack, "DocBody"))
+            resolveText(std::string(), text, document.signatures);
     };
     int rc = walkXml(package, "OFD.xml", ofd);
     if (rc != XM_OK)
@@ -131,6 +45,7 @@ int parseOfdDocument(const OfdPackage& package, OfdDocument& document)
                 document.pages.push_back(path);
             else
                 document.pages.push_back(std::string()); // a page we cannot find
+            document.pageIds.push_back(attribute(attributes, "ID").toStdString());
         } else if (name == QLatin1String("TemplatePage") &&
                    resolveText(folder, attribute(attributes, "BaseLoc"), path)) {
             document.templates[attribute(attributes, "ID").toStdString()] = path;
@@ -139,10 +54,15 @@ int parseOfdDocument(const OfdPackage& package, OfdDocument& document)
     doc.end = [&](const QStringList& stack, const QString& text) {
         const QString& name = stack.last();
         std::string path;
+        if (name == QLatin1String("Annotations") && stack.size() == 2 &&
+            document.annotations.empty())
+            resolveText(folder, text, document.annotations);
         if (!within(stack, "CommonData"))
             return;
         if (name == QLatin1String("PhysicalBox") && within(stack, "PageArea") && !document.hasBox)
             document.hasBox = parseBox(text, document.box);
+        else if (name == QLatin1String("DefaultCS"))
+            document.defaultColorSpace = text.toStdString();
         else if ((name == QLatin1String("PublicRes") || name == QLatin1String("DocumentRes")) &&
                  resolveText(folder, text, path))
             document.resourceFiles.push_back(path);
@@ -150,6 +70,11 @@ int parseOfdDocument(const OfdPackage& package, OfdDocument& document)
     rc = walkXml(package, root, doc);
     if (rc != XM_OK)
         return rc;
+    if (document.pages.size() > kMaxOfdPages) {
+        XMBase_WriteInfo(2, "OFD: %zu pages, more than the %zu this reader opens",
+                         document.pages.size(), kMaxOfdPages);
+        return XM_FILE_DATA_ERROR;
+    }
     return document.pages.empty() ? XM_FILE_DATA_ERROR : XM_OK;
 }
 
@@ -158,7 +83,8 @@ namespace {
 bool drawnKind(const QString& name)
 {
     return name == QLatin1String("PathObject") || name == QLatin1String("TextObject") ||
-           name == QLatin1String("ImageObject") || name == QLatin1String("PageBlock");
+           name == QLatin1String("ImageObject") || name == QLatin1String("PageBlock") ||
+           name == QLatin1String("CompositeObject");
 }
 
 // Objects this reader does not draw, counted so a page of nothing but them
@@ -169,7 +95,9 @@ void noteUnknown(const QStringList& stack, OfdPageContent& page)
         return;
     const QString& parent = stack[stack.size() - 2];
     const QString& name = stack.last();
-    if ((parent == QLatin1String("Layer") || parent == QLatin1String("PageBlock")) &&
+    const bool unitContent = parent == QLatin1String("Content") && stack.size() >= 3 &&
+                             stack[stack.size() - 3] == QLatin1String("CompositeGraphicUnit");
+    if ((parent == QLatin1String("Layer") || parent == QLatin1String("PageBlock") || unitContent) &&
         !drawnKind(name)) {
         ++page.skipped;
         XMBase_WriteInfo(2, "OFD: %s not drawn", name.toUtf8().constData());
@@ -191,16 +119,128 @@ bool readImageObject(const QXmlStreamAttributes& attributes, OfdImageObject& obj
     return parseNumbers(ctm, object.ctm, 6);
 }
 
-} // namespace
+bool readCompositeObject(const QXmlStreamAttributes& attributes, OfdCompositeObject& object)
+{
+    object.resourceId = attribute(attributes, "ResourceID").toStdString();
+    if (!parseBox(attribute(attributes, "Boundary"), object.boundary))
+        return false;
+    const QString ctm = attribute(attributes, "CTM");
+    return ctm.isEmpty() || parseNumbers(ctm, object.ctm, 6);
+}
 
-int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageContent& page)
+int layerRank(const QXmlStreamAttributes& attributes)
+{
+    const QString type = attribute(attributes, "Type");
+    if (type.compare(QLatin1String("Background"), Qt::CaseInsensitive) == 0)
+        return 0;
+    if (type.compare(QLatin1String("Foreground"), Qt::CaseInsensitive) == 0)
+        return 2;
+    return 1;
+}
+
+// How many objects of each kind a content holds, to place or drop the
+// objects read since.
+struct ContentMark
+{
+    size_t order = 0, images = 0, paths = 0, texts = 0, composites = 0;
+
+    ContentMark() = default;
+    explicit ContentMark(const OfdPageContent& page)
+        : order(page.order.size()), images(page.objects.size()), paths(page.paths.size()),
+          texts(page.texts.size()), composites(page.composites.size())
+    {}
+
+    void dropSince(OfdPageContent& page) const
+    {
+        page.order.resize(order);
+        page.objects.resize(images);
+        page.paths.resize(paths);
+        page.texts.resize(texts);
+        page.composites.resize(composites);
+    }
+
+    void placeSince(OfdPageContent& page, const QTransform& outer) const
+    {
+        for (size_t i = images; i < page.objects.size(); ++i)
+            page.objects[i].outer *= outer;
+        for (size_t i = paths; i < page.paths.size(); ++i)
+            page.paths[i].outer *= outer;
+        for (size_t i = texts; i < page.texts.size(); ++i)
+            page.texts[i].outer *= outer;
+        for (size_t i = composites; i < page.composites.size(); ++i)
+            page.composites[i].outer *= outer;
+    }
+};
+
+// Annot and Appearance elements of an annotation file: hidden annotations
+// dropped, the objects of an Appearance placed at its Boundary.
+class AnnotationReader
+{
+public:
+    void start(const QString& name, const QXmlStreamAttributes& attributes,
+               const OfdPageContent& page)
+    {
+        if (name == QLatin1String("Annot")) {
+            m_annot = ContentMark(page);
+            m_hidden = attribute(attributes, "Visible").toLower() == QLatin1String("false") ||
+                       attribute(attributes, "NoView").toLower() == QLatin1String("true");
+        } else if (name == QLatin1String("Appearance")) {
+            m_appearance = ContentMark(page);
+            OfdBox box;
+            m_offset = parseBox(attribute(attributes, "Boundary"), box)
+                           ? QTransform::fromTranslate(box.x, box.y)
+                           : QTransform();
+        }
+    }
+
+    void end(const QString& name, OfdPageContent& page)
+    {
+        if (name == QLatin1String("Appearance"))
+            m_appearance.placeSince(page, m_offset);
+        else if (name == QLatin1String("Annot") && m_hidden)
+            m_annot.dropSince(page);
+    }
+
+private:
+    ContentMark m_annot, m_appearance;
+    QTransform m_offset;
+    bool m_hidden = false;
+};
+
+// The objects of a content file: a page's, (unitId given) those of one
+// CompositeGraphicUnit of a resource file, or those of the annotations
+// of a page annotation file.
+int parseContent(const OfdPackage& package, const std::string& path, const std::string& unitId,
+                 bool annotations, OfdPageContent& page)
 {
     page = OfdPageContent();
     const std::string folder = folderOf(path);
     OfdObjectParser vectors(page);
+    const char* container = annotations ? "Appearance" : "Content";
+    vectors.setContainer(QLatin1String(container));
+    AnnotationReader annots;
+    int unitDepth = unitId.empty() ? 0 : -1; // stack depth of the unit, -1 outside it
+    int layer = 1;
+    auto inScope = [&](const QStringList& stack) {
+        return unitDepth >= 0 && stack.size() > unitDepth;
+    };
     XmlHandlers handlers;
     handlers.start = [&](const QStringList& stack, const QXmlStreamAttributes& attributes) {
         const QString& name = stack.last();
+        if (unitDepth < 0 && name == QLatin1String("CompositeGraphicUnit") &&
+            attribute(attributes, "ID").toStdString() == unitId) {
+            unitDepth = int(stack.size());
+            return;
+        }
+        if (!inScope(stack))
+            return;
+        if (annotations)
+            annots.start(name, attributes, page);
+        if (name == QLatin1String("Layer")) {
+            layer = layerRank(attributes);
+            vectors.setLayerDrawParam(attribute(attributes, "DrawParam").toStdString());
+        }
+        const size_t steps = page.order.size();
         vectors.start(stack, attributes);
         noteUnknown(stack, page);
         if (name == QLatin1String("Template")) {
@@ -211,58 +251,113 @@ int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageCont
                 page.backgroundTemplates.push_back(id);
             return;
         }
-        if (name != QLatin1String("ImageObject") || !within(stack, "Content") ||
-            within(stack, "CompositeObject"))
-            return;
-        OfdImageObject object;
-        if (!readImageObject(attributes, object)) {
-            ++page.skipped;
-            XMBase_WriteInfo(2, "OFD: ImageObject with a damaged Boundary or CTM left out");
-            return;
+        const bool image = name == QLatin1String("ImageObject");
+        const bool composite = name == QLatin1String("CompositeObject");
+        if ((image || composite) && within(stack, container) &&
+            !stack.mid(0, stack.size() - 1).contains(QLatin1String("CompositeObject"))) {
+            OfdImageObject object;
+            OfdCompositeObject unit;
+            if (image ? !readImageObject(attributes, object)
+                      : !readCompositeObject(attributes, unit)) {
+                ++page.skipped;
+                XMBase_WriteInfo(2, "OFD: %s with a damaged Boundary or CTM left out",
+                                 name.toUtf8().constData());
+            } else if (image) {
+                page.order.push_back({OfdDrawKind::Image, page.objects.size()});
+                page.objects.push_back(object);
+            } else {
+                page.order.push_back({OfdDrawKind::Composite, page.composites.size()});
+                page.composites.push_back(unit);
+            }
         }
-        page.order.push_back({OfdDrawKind::Image, page.objects.size()});
-        page.objects.push_back(object);
+        for (size_t i = steps; i < page.order.size(); ++i)
+            page.order[i].layer = layer;
     };
     handlers.end = [&](const QStringList& stack, const QString& text) {
+        if (!inScope(stack)) {
+            if (unitDepth > 0 && stack.size() == unitDepth)
+                unitDepth = -2; // the unit is read; later units of that ID are ignored
+            return;
+        }
         const QString& name = stack.last();
+        const size_t steps = page.order.size();
         vectors.end(stack, text);
+        for (size_t i = steps; i < page.order.size(); ++i)
+            page.order[i].layer = layer;
+        if (annotations)
+            annots.end(name, page);
         std::string res;
-        if (name == QLatin1String("PhysicalBox") && within(stack, "Area") && !page.hasBox)
+        if (name == QLatin1String("Layer")) {
+            layer = 1;
+            vectors.setLayerDrawParam(std::string());
+        } else if (name == QLatin1String("PhysicalBox") && within(stack, "Area") && !page.hasBox)
             page.hasBox = parseBox(text, page.box);
         else if (name == QLatin1String("PageRes") && resolveText(folder, text, res))
             page.resourceFiles.push_back(res);
     };
     const int rc = walkXml(package, path, handlers);
     page.skipped += vectors.skipped();
+    // Background layers are drawn first and Foreground layers last.
+    std::stable_sort(page.order.begin(), page.order.end(),
+                     [](const OfdDrawStep& a, const OfdDrawStep& b) { return a.layer < b.layer; });
+    if (rc == XM_OK && !unitId.empty() && unitDepth == -1)
+        return XM_FILE_DATA_ERROR; // no unit of that ID
     return rc;
+}
+
+} // namespace
+
+int parseOfdPage(const OfdPackage& package, const std::string& path, OfdPageContent& page)
+{
+    return parseContent(package, path, std::string(), false, page);
+}
+
+int parseOfdAnnotations(const OfdPackage& package, const std::string& path,
+                        OfdPageContent& annotations)
+{
+    return parseContent(package, path, std::string(), true, annotations);
+}
+
+int parseOfdUnit(const OfdPackage& package, const std::string& path, const std::string& unitId,
+                 OfdPageContent& unit)
+{
+    return parseContent(package, path, unitId, false, unit);
+}
+
+void appendOfdStep(OfdPageContent& dst, const OfdPageContent& src, const OfdDrawStep& step)
+{
+    switch (step.kind) {
+    case OfdDrawKind::Image:
+        dst.order.push_back({step.kind, dst.objects.size(), step.layer});
+        dst.objects.push_back(src.objects[step.index]);
+        break;
+    case OfdDrawKind::Path:
+        dst.order.push_back({step.kind, dst.paths.size(), step.layer});
+        dst.paths.push_back(src.paths[step.index]);
+        break;
+    case OfdDrawKind::Text:
+        dst.order.push_back({step.kind, dst.texts.size(), step.layer});
+        dst.texts.push_back(src.texts[step.index]);
+        break;
+    case OfdDrawKind::Composite:
+        dst.order.push_back({step.kind, dst.composites.size(), step.layer});
+        dst.composites.push_back(src.composites[step.index]);
+        break;
+    }
 }
 
 void appendOfdContent(OfdPageContent& dst, const OfdPageContent& src)
 {
     dst.skipped += src.skipped;
-    for (const OfdDrawStep& step : src.order) {
-        switch (step.kind) {
-        case OfdDrawKind::Image:
-            dst.order.push_back({step.kind, dst.objects.size()});
-            dst.objects.push_back(src.objects[step.index]);
-            break;
-        case OfdDrawKind::Path:
-            dst.order.push_back({step.kind, dst.paths.size()});
-            dst.paths.push_back(src.paths[step.index]);
-            break;
-        case OfdDrawKind::Text:
-            dst.order.push_back({step.kind, dst.texts.size()});
-            dst.texts.push_back(src.texts[step.index]);
-            break;
-        }
-    }
+    for (const OfdDrawStep& step : src.order)
+        appendOfdStep(dst, src, step);
 }
 
 int parseOfdResources(const OfdPackage& package, const std::string& path, OfdResources& resources)
 {
     const std::string folder = folderOf(path);
     std::string baseLoc;
-    std::string mediaId, fontId, drawParamId;
+    std::string mediaId, fontId, drawParamId, spaceId;
     XmlHandlers handlers;
     handlers.start = [&](const QStringList& stack, const QXmlStreamAttributes& attributes) {
         const QString& name = stack.last();
@@ -292,11 +387,26 @@ int parseOfdResources(const OfdPackage& package, const std::string& path, OfdRes
         } else if (!drawParamId.empty() && stack.size() >= 2 &&
                    stack[stack.size() - 2] == QLatin1String("DrawParam")) {
             OfdGraphicState& style = resources.drawParams[drawParamId].style;
-            if (name == QLatin1String("FillColor") && readOfdColor(attributes, style.fillColor))
+            if (name == QLatin1String("FillColor") &&
+                readOfdColor(attributes, style.fillColor, &style.fillSource))
                 style.given |= kOfdFillColor;
             else if (name == QLatin1String("StrokeColor") &&
-                     readOfdColor(attributes, style.strokeColor))
+                     readOfdColor(attributes, style.strokeColor, &style.strokeSource))
                 style.given |= kOfdStrokeColor;
+        } else if (name == QLatin1String("ColorSpace")) {
+            spaceId = attribute(attributes, "ID").toStdString();
+            OfdColorSpace& space = resources.colorSpaces[spaceId];
+            space = OfdColorSpace();
+            const QString type = attribute(attributes, "Type").toUpper();
+            space.components = type == QLatin1String("GRAY")   ? 1
+                               : type == QLatin1String("CMYK") ? 4
+                                                               : 3;
+            bool ok = false;
+            const int bits = attribute(attributes, "BitsPerComponent").toInt(&ok);
+            if (ok && bits >= 1 && bits <= 16)
+                space.bits = bits;
+        } else if (name == QLatin1String("CompositeGraphicUnit")) {
+            resources.units[attribute(attributes, "ID").toStdString()] = path;
         }
     };
     // Producers disagree on what MediaFile and FontFile are relative to;
@@ -329,6 +439,10 @@ int parseOfdResources(const OfdPackage& package, const std::string& path, OfdRes
             fontId.clear();
         else if (name == QLatin1String("DrawParam"))
             drawParamId.clear();
+        else if (name == QLatin1String("CV") && !spaceId.empty() && within(stack, "Palette"))
+            resources.colorSpaces[spaceId].palette.push_back(text);
+        else if (name == QLatin1String("ColorSpace"))
+            spaceId.clear();
     };
     return walkXml(package, path, handlers);
 }

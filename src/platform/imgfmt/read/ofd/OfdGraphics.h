@@ -6,8 +6,10 @@
 
 #include <QColor>
 #include <QString>
+#include <QTransform>
 #include <QVector>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,11 +20,39 @@ struct OfdBox
     double x = 0, y = 0, w = 0, h = 0;
 };
 
-// A clip region: the areas of one Clip element, each its path and CTM.
+struct OfdTextObject;
+
+// A clip region: the areas of one Clip element, each its path (or text
+// outlines) and CTM. Areas are taken in the clipped object's own space
+// (after its CTM); the area's CTM and then the Path's or Text's own CTM map
+// the path data or glyphs into it.
 struct OfdClipArea
 {
     double ctm[6] = {1, 0, 0, 1, 0, 0};
-    QString data; // AbbreviatedData
+    double pathCtm[6] = {1, 0, 0, 1, 0, 0};
+    QString data;                        // AbbreviatedData
+    std::shared_ptr<OfdTextObject> text; // a Text area instead of a Path
+};
+
+// Where a colour's components come from, resolved once the document's
+// colour spaces are known: a ColorSpace resource (or the document's
+// default one) and either Value or an Index into the space's Palette.
+struct OfdColorSource
+{
+    bool given = false;
+    std::string space; // ColorSpace resource ID, empty for the default
+    int index = -1;    // Palette entry, -1 for Value
+    QString value;
+    int alpha = 255;
+};
+
+// A ColorSpace resource: its components (1 Gray, 3 RGB, 4 CMYK), bits per
+// component and palette entries (CV values).
+struct OfdColorSpace
+{
+    int components = 3;
+    int bits = 8;
+    std::vector<QString> palette;
 };
 
 struct OfdClip
@@ -61,6 +91,10 @@ struct OfdGraphicState
     double dashOffset = 0;
     QVector<double> dashPattern; // millimetres, empty for solid
     std::vector<OfdClip> clips;  // intersected
+    OfdColorSource fillSource, strokeSource;
+    // Maps the object's boundary space into page space: identity, or the
+    // placement of the composite graphic unit the object belongs to.
+    QTransform outer;
 };
 
 struct OfdPathObject : OfdGraphicState
@@ -79,6 +113,15 @@ struct OfdTextCode
     QString text;
 };
 
+// A CGTransform: characters position .. position + count - 1 of one
+// TextCode drawn as the given glyph indices of the embedded font.
+struct OfdGlyphMap
+{
+    size_t code = 0; // the TextCode it applies to
+    int position = 0, count = 1;
+    std::vector<unsigned> glyphs;
+};
+
 struct OfdTextObject : OfdGraphicState
 {
     OfdTextObject()
@@ -91,7 +134,10 @@ struct OfdTextObject : OfdGraphicState
     double hScale = 1;
     int weight = 400;
     bool italic = false;
+    int readDirection = 0; // 0, 90, 180, 270: where the next glyph goes
+    int charDirection = 0; // 0, 90, 180, 270: clockwise turn of each glyph
     std::vector<OfdTextCode> codes;
+    std::vector<OfdGlyphMap> glyphMaps;
 };
 
 // A DrawParam resource: style values and the DrawParam it refines.

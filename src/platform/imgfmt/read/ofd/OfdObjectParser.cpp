@@ -49,12 +49,31 @@ bool readFlag(const QXmlStreamAttributes& attributes, const char* name, bool& va
 
 } // namespace
 
-bool readOfdColor(const QXmlStreamAttributes& attributes, QColor& color)
+bool readOfdColor(const QXmlStreamAttributes& attributes, QColor& color, OfdColorSource* source)
 {
     const QString value = attribute(attributes, "Value");
     double alpha = 255;
     if (!readNumber(attributes, "Alpha", alpha))
         return false;
+    const QString space = attribute(attributes, "ColorSpace");
+    const QString index = attribute(attributes, "Index");
+    if (source) {
+        *source = OfdColorSource();
+        source->given = true;
+        source->space = space.toStdString();
+        source->value = value;
+        source->alpha = int(std::clamp(alpha, 0.0, 255.0));
+        if (!index.isEmpty()) {
+            bool ok = false;
+            source->index = index.toInt(&ok);
+            if (!ok || source->index < 0)
+                return false;
+        }
+    }
+    // Components of a named space or a palette entry are read once the
+    // document's colour spaces are known.
+    if (!space.isEmpty() || !index.isEmpty())
+        return true;
     if (value.isEmpty()) { // Alpha alone changes only the opacity
         color.setAlphaF(std::clamp(alpha, 0.0, 255.0) / 255.0);
         return true;
@@ -112,6 +131,30 @@ bool readState(const QXmlStreamAttributes& attributes, OfdGraphicState& state)
            readFlag(attributes, "Stroke", state.stroke);
 }
 
+// 0, 90, 180 or 270 degrees; absent leaves 0.
+bool readDirection(const QXmlStreamAttributes& attributes, const char* name, int& value)
+{
+    double angle = 0;
+    if (!readNumber(attributes, name, angle))
+        return false;
+    const int whole = int(angle);
+    if (whole != angle || whole % 90 != 0 || whole < 0 || whole > 270)
+        return false;
+    value = whole;
+    return true;
+}
+
+bool readGlyphMap(const QXmlStreamAttributes& attributes, OfdGlyphMap& map)
+{
+    double position = 0, count = 1;
+    if (!readNumber(attributes, "CodePosition", position) ||
+        !readNumber(attributes, "CodeCount", count))
+        return false;
+    map.position = int(position);
+    map.count = int(count);
+    return map.position >= 0 && map.count >= 1 && map.position == position && map.count == count;
+}
+
 bool readTextCode(const QXmlStreamAttributes& attributes, OfdTextCode& code)
 {
     const QString x = attribute(attributes, "X"), y = attribute(attributes, "Y");
@@ -141,7 +184,7 @@ void OfdObjectParser::start(const QStringList& stack, const QXmlStreamAttributes
     const QString& name = stack.last();
     if (!m_state) {
         const bool path = name == QLatin1String("PathObject");
-        if ((path || name == QLatin1String("TextObject")) && stack.contains("Content") &&
+        if ((path || name == QLatin1String("TextObject")) && stack.contains(m_container) &&
             !stack.contains("CompositeObject"))
             beginObject(!path, attributes);
         return;
@@ -160,6 +203,8 @@ void OfdObjectParser::beginObject(bool text, const QXmlStreamAttributes& attribu
         m_state = m_path.get();
     }
     m_damaged = !readState(attributes, *m_state);
+    if (m_state->drawParam.empty())
+        m_state->drawParam = m_layerDrawParam; // the layer's parameters are the default
     if (m_path) {
         m_path->evenOdd = attribute(attributes, "Rule") == QLatin1String("Even-Odd");
     } else {
@@ -172,6 +217,9 @@ void OfdObjectParser::beginObject(bool text, const QXmlStreamAttributes& attribu
                     !(m_text->size > 0) || !readNumber(attributes, "HScale", m_text->hScale) ||
                     !readNumber(attributes, "Weight", weight);
         m_text->weight = int(weight);
+        m_damaged = m_damaged ||
+                    !readDirection(attributes, "ReadDirection", m_text->readDirection) ||
+                    !readDirection(attributes, "CharDirection", m_text->charDirection);
     }
     double alpha = 255;
     m_damaged = m_damaged || !readNumber(attributes, "Alpha", alpha);
@@ -184,10 +232,12 @@ void OfdObjectParser::startChild(const QString& name, const QString& parent,
     const bool own = parent == QLatin1String("PathObject") || parent == QLatin1String("TextObject");
     if (own && name == QLatin1String("FillColor")) {
         m_state->given |= kOfdFillColor;
-        m_damaged = m_damaged || !readOfdColor(attributes, m_state->fillColor);
+        m_damaged =
+            m_damaged || !readOfdColor(attributes, m_state->fillColor, &m_state->fillSource);
     } else if (own && name == QLatin1String("StrokeColor")) {
         m_state->given |= kOfdStrokeColor;
-        m_damaged = m_damaged || !readOfdColor(attributes, m_state->strokeColor);
+        m_damaged =
+            m_damaged || !readOfdColor(attributes, m_state->strokeColor, &m_state->strokeSource);
     } else if (name == QLatin1String("Clip") && parent == QLatin1String("Clips")) {
         m_state->clips.emplace_back();
     } else if (name == QLatin1String("Area") && parent == QLatin1String("Clip")) {
@@ -195,6 +245,29 @@ void OfdObjectParser::startChild(const QString& name, const QString& parent,
         const QString ctm = attribute(attributes, "CTM");
         if (!ctm.isEmpty() && !readNumbers(ctm, m_state->clips.back().areas.back().ctm, 6))
             m_damaged = true;
+    } else if (name == QLatin1String("Path") && parent == QLatin1String("Area") &&
+               !m_state->clips.empty() && !m_state->clips.back().areas.empty()) {
+        const QString ctm = attribute(attributes, "CTM");
+        if (!ctm.isEmpty() && !readNumbers(ctm, m_state->clips.back().areas.back().pathCtm, 6))
+            m_damaged = true;
+    } else if (name == QLatin1String("Text") && parent == QLatin1String("Area") &&
+               !m_state->clips.empty() && !m_state->clips.back().areas.empty()) {
+        OfdClipArea& area = m_state->clips.back().areas.back();
+        area.text = std::make_shared<OfdTextObject>();
+        area.text->fontId = attribute(attributes, "Font").toStdString();
+        const QString ctm = attribute(attributes, "CTM");
+        m_damaged = m_damaged || (!ctm.isEmpty() && !readNumbers(ctm, area.pathCtm, 6)) ||
+                    !readNumber(attributes, "Size", area.text->size) || !(area.text->size > 0) ||
+                    !readNumber(attributes, "HScale", area.text->hScale);
+    } else if (name == QLatin1String("TextCode") && parent == QLatin1String("Text") && clipText()) {
+        clipText()->codes.emplace_back();
+        m_damaged = m_damaged || !readTextCode(attributes, clipText()->codes.back());
+    } else if (m_text && name == QLatin1String("CGTransform") &&
+               parent == QLatin1String("TextObject")) {
+        // It maps characters of the TextCode that follows it.
+        m_text->glyphMaps.emplace_back();
+        m_text->glyphMaps.back().code = m_text->codes.size();
+        m_damaged = m_damaged || !readGlyphMap(attributes, m_text->glyphMaps.back());
     } else if (m_text && name == QLatin1String("TextCode") && own) {
         m_text->codes.emplace_back();
         m_damaged = m_damaged || !readTextCode(attributes, m_text->codes.back());
@@ -216,9 +289,31 @@ void OfdObjectParser::end(const QStringList& stack, const QString& text)
         else if (stack.contains("Clip") && !m_state->clips.empty() &&
                  !m_state->clips.back().areas.empty())
             m_state->clips.back().areas.back().data = text.trimmed();
-    } else if (m_text && name == QLatin1String("TextCode") && !m_text->codes.empty()) {
+    } else if (m_text && name == QLatin1String("TextCode") && !m_text->codes.empty() &&
+               parent == QLatin1String("TextObject")) {
         m_text->codes.back().text = text;
+    } else if (m_text && name == QLatin1String("Glyphs") &&
+               parent == QLatin1String("CGTransform") && !m_text->glyphMaps.empty()) {
+        std::vector<double> glyphs;
+        if (!parseNumberList(text, glyphs))
+            m_damaged = true;
+        for (double g : glyphs) {
+            if (g < 0 || g > 65535 || g != std::floor(g))
+                m_damaged = true;
+            else
+                m_text->glyphMaps.back().glyphs.push_back(unsigned(g));
+        }
+    } else if (name == QLatin1String("TextCode") && parent == QLatin1String("Text") && clipText() &&
+               !clipText()->codes.empty()) {
+        clipText()->codes.back().text = text;
     }
+}
+
+OfdTextObject* OfdObjectParser::clipText() const
+{
+    if (!m_state || m_state->clips.empty() || m_state->clips.back().areas.empty())
+        return nullptr;
+    return m_state->clips.back().areas.back().text.get();
 }
 
 void OfdObjectParser::finishObject()
@@ -228,7 +323,7 @@ void OfdObjectParser::finishObject()
         m_damaged = true;
     for (const OfdClip& clip : m_state->clips)
         for (const OfdClipArea& area : clip.areas)
-            if (!parseAbbreviatedData(area.data, probe))
+            if (!area.text && !parseAbbreviatedData(area.data, probe))
                 m_damaged = true;
     if (m_damaged) {
         ++m_skipped;

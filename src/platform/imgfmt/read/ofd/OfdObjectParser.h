@@ -20,8 +20,10 @@ struct OfdPageContent;
 // MiterLimit, DashOffset, DashPattern), marking each given one. False when
 // one is damaged.
 bool readOfdStyle(const QXmlStreamAttributes& attributes, OfdGraphicState& state);
-// A FillColor or StrokeColor element.
-bool readOfdColor(const QXmlStreamAttributes& attributes, QColor& color);
+// A FillColor or StrokeColor element; source (if given) keeps what it
+// names for resolveOfdColors.
+bool readOfdColor(const QXmlStreamAttributes& attributes, QColor& color,
+                  OfdColorSource* source = nullptr);
 
 class OfdObjectParser
 {
@@ -30,10 +32,16 @@ public:
     void start(const QStringList& stack, const QXmlStreamAttributes& attributes);
     void end(const QStringList& stack, const QString& text);
     int skipped() const { return m_skipped; }
+    // The DrawParam of the Layer being read, for objects without their own.
+    void setLayerDrawParam(const std::string& id) { m_layerDrawParam = id; }
+    // The element whose objects are read: Content (pages, units) or
+    // Appearance (annotations).
+    void setContainer(const QString& name) { m_container = name; }
 
 private:
     void beginObject(bool text, const QXmlStreamAttributes& attributes);
     void finishObject();
+    OfdTextObject* clipText() const; // the Text clip area being read, if any
     void startChild(const QString& name, const QString& parent,
                     const QXmlStreamAttributes& attributes);
 
@@ -42,6 +50,8 @@ private:
     std::unique_ptr<OfdTextObject> m_text;
     OfdGraphicState* m_state = nullptr; // the object being read
     bool m_damaged = false;
+    std::string m_layerDrawParam;
+    QString m_container = QStringLiteral("Content");
     int m_skipped = 0;
 };
 

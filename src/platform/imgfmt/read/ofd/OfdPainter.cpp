@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainterPath>
 
@@ -31,21 +32,31 @@ QTransform toTransform(const double* m)
 
 QTransform boundarySpace(const QTransform& pageToDevice, const OfdGraphicState& state)
 {
-    return QTransform::fromTranslate(state.boundary.x, state.boundary.y) * pageToDevice;
+    return QTransform::fromTranslate(state.boundary.x, state.boundary.y) * state.outer *
+           pageToDevice;
 }
 
-// Clips are given in the object's boundary space, each area with its CTM.
-void applyClips(QPainter& painter, const QTransform& pageToDevice, const OfdGraphicState& state)
+// Clip areas are given in the object's own space (its CTM applies), each
+// through the area's CTM and its path's.
+void applyClips(QPainter& painter, const QTransform& pageToDevice, const OfdGraphicState& state,
+                const OfdFontLookup& fonts)
 {
     if (state.clips.empty())
         return;
-    painter.setTransform(boundarySpace(pageToDevice, state));
+    painter.setTransform(toTransform(state.ctm) * boundarySpace(pageToDevice, state));
     for (const OfdClip& clip : state.clips) {
+        if (clip.areas.empty())
+            continue;
         QPainterPath region;
         for (const OfdClipArea& area : clip.areas) {
             QPainterPath path;
-            parseAbbreviatedData(area.data, path);
-            region.addPath(toTransform(area.ctm).map(path));
+            if (area.text && !ofdTextAvailable())
+                continue; // glyphs need a font database; the area is left out
+            if (area.text)
+                path = ofdTextOutline(*area.text, fonts(area.text->fontId, false));
+            else
+                parseAbbreviatedData(area.data, path);
+            region.addPath((toTransform(area.pathCtm) * toTransform(area.ctm)).map(path));
         }
         painter.setClipPath(region, Qt::IntersectClip);
     }
@@ -113,14 +124,15 @@ QString embeddedFamily(const OfdFont& font, const OfdPackage& package)
 
 } // namespace
 
-void drawOfdPath(QPainter& painter, const QTransform& pageToDevice, const OfdPathObject& object)
+void drawOfdPath(QPainter& painter, const QTransform& pageToDevice, const OfdPathObject& object,
+                 const OfdFontLookup& fonts)
 {
     QPainterPath path;
     if (!parseAbbreviatedData(object.data, path))
         return;
     path.setFillRule(object.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     painter.save();
-    applyClips(painter, pageToDevice, object);
+    applyClips(painter, pageToDevice, object, fonts);
     painter.setTransform(toTransform(object.ctm) * boundarySpace(pageToDevice, object));
     paint(painter, path, object);
     painter.restore();
@@ -150,43 +162,189 @@ QString ofdFontFamily(const OfdFont* font, const OfdPackage& package)
     return serif ? QStringLiteral("Noto Serif CJK SC") : QStringLiteral("Noto Sans CJK SC");
 }
 
-void drawOfdText(QPainter& painter, const QTransform& pageToDevice, const OfdTextObject& object,
-                 const QString& family)
+QRawFont ofdEmbeddedRawFont(const OfdFont* font, const OfdPackage& package)
+{
+    std::string bytes;
+    if (!font || font->file.empty() || package.read(font->file, kMaxFontBytes, bytes) != XM_OK)
+        return QRawFont();
+    return QRawFont(QByteArray(bytes.data(), int(bytes.size())), kOutlineSize,
+                    QFont::PreferNoHinting);
+}
+
+namespace {
+
+// Characters of one TextCode drawn as glyph indices: character -> glyphs
+// (empty for the later characters of a span many characters make).
+std::map<int, std::vector<unsigned>> mappedGlyphs(const OfdTextObject& object, size_t code)
+{
+    std::map<int, std::vector<unsigned>> mapped;
+    for (const OfdGlyphMap& map : object.glyphMaps) {
+        if (map.code != code)
+            continue;
+        if (size_t(map.count) == map.glyphs.size()) {
+            for (int j = 0; j < map.count; ++j)
+                mapped[map.position + j] = {map.glyphs[size_t(j)]};
+            continue;
+        }
+        mapped[map.position] = map.glyphs;
+        for (int j = 1; j < map.count; ++j)
+            mapped[map.position + j] = {};
+    }
+    return mapped;
+}
+
+// The outline of glyph indices set side by side; advance gets their width.
+QPainterPath rawGlyphs(const QRawFont& raw, const std::vector<unsigned>& indices, double& advance)
+{
+    QPainterPath path;
+    advance = 0;
+    for (unsigned index : indices) {
+        const QVector<quint32> one{quint32(index)};
+        path.addPath(raw.pathForGlyph(index).translated(advance, 0));
+        const QVector<QPointF> advances = raw.advancesForGlyphIndexes(one);
+        advance += advances.isEmpty() ? 0 : advances.first().x();
+    }
+    return path;
+}
+
+} // namespace
+
+namespace {
+
+QFont outlineFont(const OfdTextObject& object, const QString& family)
 {
     QFont font(family);
     font.setPixelSize(int(kOutlineSize));
     font.setItalic(object.italic);
     if (object.weight >= 600)
         font.setWeight(QFont::Bold);
-    const QFontMetricsF metrics(font);
+    return font;
+}
+
+// Walks the glyphs of a text object: place(x, y, character, mapped glyphs
+// or null) handles the glyph whose origin is x, y in object space and
+// returns its advance in outline units (kOutlineSize pixels per em).
+template <typename Place>
+void layOutGlyphs(const OfdTextObject& object, const OfdTextFont& face, Place place)
+{
     const double k = object.size / kOutlineSize;
-    const QTransform glyphScale = QTransform::fromScale(k * object.hScale, k);
-    QPainterPath glyphs;
+    const int direction = object.readDirection;
     double x = 0, y = 0;
-    for (const OfdTextCode& code : object.codes) {
+    for (size_t c = 0; c < object.codes.size(); ++c) {
+        const OfdTextCode& code = object.codes[c];
         if (code.hasX)
             x = code.x;
         if (code.hasY)
             y = code.y;
+        const auto mapped =
+            face.raw.isValid() ? mappedGlyphs(object, c) : std::map<int, std::vector<unsigned>>();
         const QVector<uint> chars = code.text.toUcs4();
         for (int i = 0; i < chars.size(); ++i) {
-            const QString ch = QString::fromUcs4(&chars[i], 1);
-            QPainterPath glyph;
-            glyph.addText(0, 0, font, ch);
-            glyphs.addPath((glyphScale * QTransform::fromTranslate(x, y)).map(glyph));
+            const auto found = mapped.find(i);
+            const double advance =
+                place(x, y, chars[i], found == mapped.end() ? nullptr : &found->second) * k *
+                object.hScale;
             if (size_t(i) < code.deltaX.size())
                 x += code.deltaX[size_t(i)];
-            else
-                x += metrics.horizontalAdvance(ch) * k * object.hScale;
+            else if (direction == 0 || direction == 180)
+                x += direction == 0 ? advance : -advance;
             if (size_t(i) < code.deltaY.size())
                 y += code.deltaY[size_t(i)];
+            else if (direction == 90 || direction == 270)
+                y += direction == 90 ? object.size : -object.size; // one em per glyph
         }
     }
+}
+
+// Plain filled text drawn upright at a small size goes through the
+// painter's glyph cache, each glyph rasterised once per size instead of
+// filled as an outline every time. False (nothing drawn) for anything
+// else: stroked, turned, stretched, synthetic styles, mapped glyphs,
+// characters the font lacks.
+bool drawCachedGlyphs(QPainter& painter, const QTransform& toDevice, const OfdTextObject& object,
+                      const OfdTextFont& face)
+{
+    constexpr double kMaxCachedPixels = 48;
+    if (object.stroke || !object.fill || object.italic || object.weight >= 600 ||
+        object.charDirection != 0 || object.hScale != 1 || !object.glyphMaps.empty() ||
+        toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 ||
+        std::fabs(toDevice.m11() - toDevice.m22()) > 1e-9 * toDevice.m11())
+        return false;
+    const double pixelSize = object.size * toDevice.m11();
+    if (pixelSize < 1 || pixelSize > kMaxCachedPixels)
+        return false;
+    const QFont font = outlineFont(object, face.family);
+    QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return false;
+    const QFontMetricsF metrics(font);
+    raw.setPixelSize(pixelSize);
+    QVector<quint32> indexes;
+    QVector<QPointF> positions;
+    bool usable = true;
+    layOutGlyphs(object, face, [&](double x, double y, uint ch, const std::vector<unsigned>*) {
+        const QString text = QString::fromUcs4(&ch, 1);
+        const QVector<quint32> index = raw.glyphIndexesForString(text);
+        if (index.size() != 1 || (index.first() == 0 && !text.trimmed().isEmpty()))
+            usable = false;
+        else if (!text.trimmed().isEmpty()) {
+            indexes.append(index.first());
+            positions.append(toDevice.map(QPointF(x, y)));
+        }
+        return metrics.horizontalAdvance(text);
+    });
+    if (!usable)
+        return false;
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    painter.setTransform(QTransform());
+    painter.setOpacity(object.alpha);
+    painter.setPen(object.fillColor);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    return true;
+}
+
+} // namespace
+
+QPainterPath ofdTextOutline(const OfdTextObject& object, const OfdTextFont& face)
+{
+    const QFont font = outlineFont(object, face.family);
+    const QFontMetricsF metrics(font);
+    const double k = object.size / kOutlineSize;
+    const QTransform glyphShape =
+        QTransform::fromScale(k * object.hScale, k) * QTransform().rotate(object.charDirection);
+    QPainterPath glyphs;
+    layOutGlyphs(object, face,
+                 [&](double x, double y, uint ch, const std::vector<unsigned>* mapped) {
+                     QPainterPath glyph;
+                     double advance = 0;
+                     if (mapped) {
+                         glyph = rawGlyphs(face.raw, *mapped, advance);
+                     } else {
+                         const QString text = QString::fromUcs4(&ch, 1);
+                         glyph.addText(0, 0, font, text);
+                         advance = metrics.horizontalAdvance(text);
+                     }
+                     glyphs.addPath((glyphShape * QTransform::fromTranslate(x, y)).map(glyph));
+                     return advance;
+                 });
     glyphs.setFillRule(Qt::WindingFill);
+    return glyphs;
+}
+
+void drawOfdText(QPainter& painter, const QTransform& pageToDevice, const OfdTextObject& object,
+                 const OfdFontLookup& fonts)
+{
+    const OfdTextFont& face = fonts(object.fontId, !object.glyphMaps.empty());
+    const QTransform toDevice = toTransform(object.ctm) * boundarySpace(pageToDevice, object);
     painter.save();
-    applyClips(painter, pageToDevice, object);
-    painter.setTransform(toTransform(object.ctm) * boundarySpace(pageToDevice, object));
-    paint(painter, glyphs, object);
+    applyClips(painter, pageToDevice, object, fonts);
+    if (!drawCachedGlyphs(painter, toDevice, object, face)) {
+        painter.setTransform(toDevice);
+        paint(painter, ofdTextOutline(object, face), object);
+    }
     painter.restore();
 }
 
