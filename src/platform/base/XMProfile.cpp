@@ -15,6 +15,7 @@
 //   rewritten, the original is kept beside it as "<file>.damaged-YYYYMMDD-
 //   HHMMSS" (logged); the rewrite then leaves the damaged lines out, so the
 //   copy is made once and the live file reads cleanly from then on.
+#include "XMAtomicFile.h"
 #include "XMBase.h"
 #include "XMBaseInternal.h"
 #include "XMProfileText.h"
@@ -101,33 +102,10 @@ void syncFolder(const std::string& path)
 
 int replaceFile(const std::string& path, const std::string& text)
 {
-    struct stat st;
-    // A new settings file is private: it may hold the administrator password.
-    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
-    // A fresh name, created exclusively: whatever someone placed at a fixed
-    // name (a symbolic link to another file) is never opened or written.
     const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    xmbase::removeStaleTemporaries(dir.empty() ? "." : dir);
-    std::string temp = dir + "." + name + ".XXXXXX.tmp";
-    const int fd = ::mkostemps(temp.data(), 4, O_CLOEXEC);
-    if (fd < 0)
-        return xmbase::resultFromErrno(errno);
-    ::fchmod(fd, mode);
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    const int error = errno;
-    if (::close(fd) != 0 || !written) {
-        ::unlink(temp.c_str());
-        return written ? XM_FAILED : xmbase::resultFromErrno(error);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int rc = xmbase::resultFromErrno(errno);
-        ::unlink(temp.c_str());
-        return rc;
-    }
-    syncFolder(path);
-    return XM_OK;
+    xmbase::removeStaleTemporaries(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+    // A new settings file is private: it may hold the administrator password.
+    return xmbase::replaceFileAtomically(path, text, 0600);
 }
 
 bool writeNewFile(const std::string& path, const std::string& text, mode_t mode)
