@@ -90,9 +90,11 @@ case $mode in
     # Any fault stops the program that made it, so CTest sees it fail. The
     # readers answer an absurd size with "out of memory", so a refused
     # allocation returns null instead of ending the test. Leaks of the
-    # libraries' own caches at exit are suppressed in tests/support.
+    # libraries' own caches at exit are suppressed in tests/support; Qt is
+    # built without frame pointers, so only the slower unwinder gives leak
+    # stacks deep enough to tell Qt's from ours.
     supp=$PWD/tests/support
-    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:allocator_may_return_null=1:detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=0"
+    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:allocator_may_return_null=1:detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=0:strict_string_checks=0"
     export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     cd "$BUILD_DIR"
