@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # ./run.sh          install missing Debian packages, build, start TalomaScan
 # ./run.sh test     the same set-up, then every test through CTest (headless)
+# ./run.sh test-asan  every test again, built with AddressSanitizer and
+#                   UndefinedBehaviorSanitizer in build-asan (or $TALOMA_ASAN_BUILD_DIR)
 # ./run.sh build    set-up and build only
 # ./run.sh package  build the Debian package (talomascan_*.deb), check it with lintian
 # ./run.sh deps [bench|fuzz]   install packages only (bench/fuzz add their extras)
@@ -92,6 +94,24 @@ case $mode in
     export QT_QPA_PLATFORM=offscreen
     cd "$BUILD_DIR"
     ctest --output-on-failure -j "$(nproc)" --timeout 600 ;;
+  test-asan)
+    install_missing "${BUILD_PKGS[@]}" "${TEST_PKGS[@]}"
+    BUILD_DIR=${TALOMA_ASAN_BUILD_DIR:-build-asan}
+    configure_and_build -DTALOMA_WERROR=ON -DTALOMA_SANITIZE=address,undefined \
+      -DTALOMA_BUILD_BENCH=OFF
+    export QT_QPA_PLATFORM=offscreen
+    # Any fault stops the program that made it, so CTest sees it fail. The
+    # readers answer an absurd size with "out of memory", so a refused
+    # allocation returns null instead of ending the test. Leaks of the
+    # libraries' own caches at exit are suppressed in tests/support; Qt is
+    # built without frame pointers, so only the slower unwinder gives leak
+    # stacks deep enough to tell Qt's from ours.
+    supp=$PWD/tests/support
+    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:allocator_may_return_null=1:detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=0:strict_string_checks=0"
+    export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    cd "$BUILD_DIR"
+    ctest --output-on-failure -j "$(nproc)" --timeout 1200 ;;
   *)
     install_missing "${BUILD_PKGS[@]}"
     configure_and_build

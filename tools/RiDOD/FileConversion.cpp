@@ -2,6 +2,7 @@
 
 #include "OcrDocument.h"
 #include "OcrEngine.h"
+#include "PdfImageCheck.h"
 #include "XMHandles.h"
 #include "XMImgFmt.h"
 
@@ -24,10 +25,26 @@ int fail(const std::string& file, const char* what, int rc)
     return rc;
 }
 
+int damagedPage(const std::string& file, uint32_t page, const std::string& why)
+{
+    XMBase_WriteInfo(2, "RiDOD: %s: page %u: %s, file left as it was", file.c_str(), page + 1,
+                     why.c_str());
+    return XM_FILE_DATA_ERROR;
+}
+
 int convertPages(const std::string& file, XMImgReader reader, uint32_t pages, OcrEngine& engine,
                  OcrDocument& document)
 {
+    // A PDF page whose picture does not decode renders without an error.
+    std::unique_ptr<PdfImageCheck> pdfCheck;
+    if (PdfImageCheck::isPdf(file)) {
+        pdfCheck = std::make_unique<PdfImageCheck>();
+        if (std::string why; pdfCheck->open(file, &why) != XM_OK)
+            return damagedPage(file, 0, why);
+    }
     for (uint32_t i = 0; i < pages; ++i) {
+        if (std::string why; pdfCheck && pdfCheck->checkPage(i, &why) != XM_OK)
+            return damagedPage(file, i, why);
         XMImage raw = nullptr;
         int rc = XMImgFmt_LoadImageFromReader(reader, i, nullptr, 0, 1, &raw);
         xm::ImagePtr image(raw);

@@ -10,6 +10,15 @@
 #     SECONDS_PER_TARGET  default 60 (or $FUZZ_SECONDS)
 #     TARGET              jpeg png bmp pnm tiff pdf ofd gif (default: all)
 #   FUZZ_BUILD_DIR        default build-fuzz in the source tree
+#   FUZZ_RSS_MB           memory limit of a run in MB (default 2048): an input
+#                         that makes a reader take more is kept as an "oom" fixture
+#   FUZZ_TIMEOUT          seconds one input may take (default 30): a slower
+#                         one is kept as a "timeout" fixture
+#
+# Besides small files of every kind, the seeds hold PDF and OFD files that
+# ask a reader for far more than they contain (make-cost-seeds.py): an image
+# of absurd height, thousands of pages, thousands of image objects on one
+# resource, OFD packages nested in OFD packages.
 #
 # Needs clang and libclang-rt-14-dev (./run.sh deps fuzz) and, for the seeds,
 # ImageMagick, libtiff-tools, img2pdf and python3.
@@ -17,6 +26,8 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 SECONDS_EACH=${1:-${FUZZ_SECONDS:-60}}
+RSS_MB=${FUZZ_RSS_MB:-2048}
+TIMEOUT=${FUZZ_TIMEOUT:-30}
 shift || true
 TARGETS=("$@")
 if ((${#TARGETS[@]} == 0)); then TARGETS=(jpeg png bmp pnm tiff pdf ofd gif); fi
@@ -81,6 +92,7 @@ make_seeds() {
   img2pdf "$t/card.png" -o "$s/pdf/image.pdf"
   convert "$t/card.png" -quality 80 "$t/card.jpg"
   img2pdf "$t/card.jpg" "$t/card.png" -o "$s/pdf/two-pages.pdf"
+  python3 "$ROOT/tools/fuzz/make-cost-seeds.py" "$s"
   python3 - "$t/card.png" "$s/ofd/page.ofd" <<'PY'
 import sys, zipfile
 png, out = sys.argv[1], sys.argv[2]
@@ -114,8 +126,8 @@ for target in "${TARGETS[@]}"; do
   ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=$leaks \
   UBSAN_OPTIONS=print_stacktrace=1 \
     nice -n 19 "$BUILD/fuzz/fuzz_$target" "$corpus" -fork=1 -ignore_crashes=1 \
-      -ignore_timeouts=1 -ignore_ooms=1 -max_total_time="$SECONDS_EACH" -timeout=30 \
-      -rss_limit_mb=3072 -artifact_prefix="$artifacts/" >"$log" 2>&1 || true
+      -ignore_timeouts=1 -ignore_ooms=1 -max_total_time="$SECONDS_EACH" -timeout="$TIMEOUT" \
+      -rss_limit_mb="$RSS_MB" -malloc_limit_mb="$RSS_MB" -artifact_prefix="$artifacts/" >"$log" 2>&1 || true
   runs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
   found=0
   for a in "$artifacts"/*; do

@@ -127,20 +127,20 @@ int XMBase_DeleteFile(const char* file);       // not a folder
 int XMBase_GetUuid(char* buffer, size_t size); // 36 characters, lower-case hex (random, v4)
 
 // ---- Profile (INI) files --------------------------------------------------------
-// "[section]" lines and "key=value" lines. A missing file, section or key gives
-// the default (XM_OK). Names compare exactly; whitespace around names and
-// values is ignored. A value with leading or trailing spaces, a leading '"' or
-// control characters is stored in double quotes with C escapes; "=", ";", "#"
-// and UTF-8 text need nothing. Integers are decimal; GetProfileInt reads the
-// leading decimal digits of the stored text ("12px" is 12, "abc" is 0).
-// A string longer than the buffer is cut before the last complete UTF-8
-// character that fits (a 600-byte ASCII value in 512 bytes reads as 511 bytes)
-// and the call returns XM_BUFFER_TOO_SMALL with the cut value in the buffer.
-// Damaged files are read as far as they make sense; writes keep every line
-// they do not change. Writes lock "<file>.lock" (flock) across processes and
-// replace the file through "<file>.tmp" (fsync, rename), so the file is
-// never seen half-written. SetProfileString with value NULL removes the key,
-// with key NULL the section. Renaming onto an existing section fails
+// "[section]" lines and "key=value" lines. A missing file, section or key gives the default
+// (XM_OK). Names compare exactly; whitespace around names and values is ignored. A value with
+// leading or trailing spaces, a leading '"' or control characters is stored in double quotes with
+// C escapes; "=", ";", "#" and UTF-8 text need nothing. Integers are decimal; GetProfileInt reads
+// the leading decimal digits of the stored text ("12px" is 12, "abc" is 0). A string longer than
+// the buffer is cut before the last complete UTF-8 character that fits (a 600-byte ASCII value in
+// 512 bytes reads as 511 bytes) and the call returns XM_BUFFER_TOO_SMALL with the cut value.
+// Damaged files are read as far as they make sense; writes keep every line they do not change,
+// but before rewriting a file with binary bytes or lines that are no section, key or comment they
+// keep the original beside it as "<file>.damaged-YYYYMMDD-HHMMSS" (logged) and leave those lines
+// out. A file over 128 MB is read that far only and never rewritten (writes: XM_FILE_DATA_ERROR).
+// Writes lock "<file>.lock" (flock) across processes and replace the file through a fresh
+// temporary beside it (fsync, rename), so it is never seen half-written. SetProfileString with
+// value NULL removes the key, with key NULL the section. Renaming onto an existing section fails
 // (XM_FAILED); renaming a missing section gives XM_FILE_NOT_EXIST.
 int XMBase_GetProfileString(const char* file, const char* section, const char* key,
                             const char* defaultValue, char* buffer, size_t size);

@@ -7,6 +7,15 @@
 // temporary file of a fresh name beside it (".<file>.XXXXXX.tmp", created
 // exclusively), is flushed to disk and renamed over the file, so a crash or a kill at any
 // moment leaves either the old or the new complete file.
+//
+// Nothing of a file the store did not read cleanly is lost by a write:
+// - a file larger than kMaxProfileBytes is never rewritten (the write fails
+//   and says why in the log), since only its beginning was read;
+// - before a file with binary bytes or lines the store cannot parse is
+//   rewritten, the original is kept beside it as "<file>.damaged-YYYYMMDD-
+//   HHMMSS" (logged); the rewrite then leaves the damaged lines out, so the
+//   copy is made once and the live file reads cleanly from then on.
+#include "XMAtomicFile.h"
 #include "XMBase.h"
 #include "XMBaseInternal.h"
 #include "XMProfileText.h"
@@ -16,6 +25,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
@@ -24,8 +34,9 @@
 
 namespace {
 
-// Settings files are small; a larger file is read only this far.
-constexpr size_t kMaxProfileBytes = 64u << 20;
+// Settings files are small. This is far beyond any real one and still
+// bounds the memory a read takes; a larger file is read only this far.
+constexpr size_t kMaxProfileBytes = 128u << 20;
 
 std::string resolvedPath(const char* file)
 {
@@ -40,14 +51,15 @@ std::string resolvedPath(const char* file)
     return file;
 }
 
-int readAll(const std::string& path, std::string* content)
+// Reads at most kMaxProfileBytes; *whole says whether that was the whole file.
+int readAll(const std::string& path, std::string* content, bool* whole = nullptr)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return xmbase::resultFromErrno(errno);
     content->clear();
     char buf[65536];
-    while (content->size() < kMaxProfileBytes) {
+    while (content->size() <= kMaxProfileBytes) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
@@ -56,6 +68,10 @@ int readAll(const std::string& path, std::string* content)
         content->append(buf, size_t(n));
     }
     ::close(fd);
+    if (whole)
+        *whole = content->size() <= kMaxProfileBytes;
+    if (content->size() > kMaxProfileBytes)
+        content->resize(kMaxProfileBytes);
     return XM_OK;
 }
 
@@ -86,33 +102,58 @@ void syncFolder(const std::string& path)
 
 int replaceFile(const std::string& path, const std::string& text)
 {
-    struct stat st;
-    // A new settings file is private: it may hold the administrator password.
-    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
-    // A fresh name, created exclusively: whatever someone placed at a fixed
-    // name (a symbolic link to another file) is never opened or written.
     const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    xmbase::removeStaleTemporaries(dir.empty() ? "." : dir);
-    std::string temp = dir + "." + name + ".XXXXXX.tmp";
-    const int fd = ::mkostemps(temp.data(), 4, O_CLOEXEC);
+    xmbase::removeStaleTemporaries(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+    // A new settings file is private: it may hold the administrator password.
+    return xmbase::replaceFileAtomically(path, text, 0600);
+}
+
+bool writeNewFile(const std::string& path, const std::string& text, mode_t mode)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
-        return xmbase::resultFromErrno(errno);
-    ::fchmod(fd, mode);
+        return false;
     const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    const int error = errno;
     if (::close(fd) != 0 || !written) {
-        ::unlink(temp.c_str());
-        return written ? XM_FAILED : xmbase::resultFromErrno(error);
+        ::unlink(path.c_str());
+        return false;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int rc = xmbase::resultFromErrno(errno);
-        ::unlink(temp.c_str());
-        return rc;
+    return true;
+}
+
+// Keeps the file as it is now under a new name beside it: a second link to
+// the same bytes, or a copy of content where links are not supported.
+int keepDamagedCopy(const std::string& path, const std::string& content, const std::string& why)
+{
+    char stamp[32] = {};
+    const time_t now = ::time(nullptr);
+    struct tm local;
+    ::localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    struct stat st;
+    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0600;
+    for (int n = 1; n < 100; ++n) {
+        const std::string copy =
+            path + ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+        bool kept = ::link(path.c_str(), copy.c_str()) == 0;
+        if (!kept && errno == EEXIST)
+            continue;
+        if (!kept && errno != ENOENT) // no links here (EPERM, EXDEV, EMLINK ...)
+            kept = writeNewFile(copy, content, mode);
+        if (!kept && errno == EEXIST)
+            continue;
+        if (!kept) {
+            const int rc = xmbase::resultFromErrno(errno);
+            XMBase_WriteInfo(2, "Settings file %s: %s; no copy could be kept (%d), not rewritten",
+                             path.c_str(), why.c_str(), rc);
+            return rc;
+        }
+        syncFolder(path);
+        XMBase_WriteInfo(2, "Settings file %s: %s; the original is kept as %s", path.c_str(),
+                         why.c_str(), copy.c_str());
+        return XM_OK;
     }
-    syncFolder(path);
-    return XM_OK;
+    return XM_FAILED;
 }
 
 class WriteLock
@@ -155,7 +196,8 @@ int modifyProfile(const char* file, const std::function<int(xmbase::ProfileText&
     if (lock.error() != XM_OK)
         return lock.error();
     std::string content;
-    const int rc = readAll(path, &content);
+    bool whole = true;
+    const int rc = readAll(path, &content, &whole);
     if (rc != XM_OK && rc != XM_FILE_NOT_EXIST)
         return rc;
     xmbase::ProfileText text(content);
@@ -163,6 +205,18 @@ int modifyProfile(const char* file, const std::function<int(xmbase::ProfileText&
     const int result = edit(text, &changed);
     if (result != XM_OK || !changed)
         return result;
+    if (!whole) {
+        XMBase_WriteInfo(2,
+                         "Settings file %s is larger than %zu MB; not rewritten, so that "
+                         "nothing after that is lost",
+                         path.c_str(), kMaxProfileBytes >> 20);
+        return XM_FILE_DATA_ERROR;
+    }
+    if (const std::string why = text.damage(); !why.empty()) {
+        if (const int kept = keepDamagedCopy(path, content, why); kept != XM_OK)
+            return kept;
+        text.dropDamagedLines();
+    }
     return replaceFile(path, text.text());
 }
 

@@ -1,5 +1,6 @@
 #include "XMProfileText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace xmbase {
@@ -81,6 +82,22 @@ bool hasControl(const std::string& s)
     return false;
 }
 
+// What is wrong with a line, or nullptr when it is fine.
+const char* lineDamage(const std::string& line)
+{
+    for (unsigned char c : line) {
+        if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f)
+            return "holds binary bytes";
+    }
+    const std::string t = trimmed(line);
+    if (t.empty() || isComment(t) || t[0] == '[')
+        return nullptr;
+    std::string key;
+    if (!keyLine(line, &key, nullptr))
+        return "is not a section, key or comment";
+    return key.empty() ? "has no key name" : nullptr;
+}
+
 } // namespace
 
 ProfileText::ProfileText(const std::string& content)
@@ -107,6 +124,22 @@ std::string ProfileText::text() const
     for (const std::string& line : m_lines)
         out += line + '\n';
     return out;
+}
+
+std::string ProfileText::damage() const
+{
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (const char* why = lineDamage(m_lines[i]))
+            return "line " + std::to_string(i + 1) + " " + why;
+    }
+    return std::string();
+}
+
+void ProfileText::dropDamagedLines()
+{
+    m_lines.erase(std::remove_if(m_lines.begin(), m_lines.end(),
+                                 [](const std::string& line) { return lineDamage(line); }),
+                  m_lines.end());
 }
 
 bool ProfileText::findSection(const std::string& name, Range* range) const

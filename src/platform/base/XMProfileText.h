@@ -41,6 +41,13 @@ public:
     bool removeSection(const std::string& section);
     bool renameSection(const std::string& from, const std::string& to);
 
+    // Why the text did not read cleanly, or empty when it did: the first line
+    // holding binary bytes (NUL or other control characters) or that is
+    // neither blank, a comment, a section header nor a "key=value" line.
+    std::string damage() const;
+    // Removes the lines damage() reports, so a rewritten file reads cleanly.
+    void dropDamagedLines();
+
     // A name that cannot be written so that it reads back (empty, line breaks,
     // and for keys a "=" or a leading "[", ";" or "#").
     static bool validSection(const std::string& name);

@@ -33,7 +33,9 @@ int recurse(int depth)
     return (g_deeper ? recurse(depth + 1) : 0) + pad[0];
 }
 
-void crashNow(const char* mode)
+// The division by zero is the point: the undefined-behaviour checker must
+// let the processor's trap through rather than report and exit.
+__attribute__((no_sanitize_undefined)) void crashNow(const char* mode)
 {
     if (!std::strcmp(mode, "segv") || !std::strcmp(mode, "twice"))
         *g_badAddress = 1;

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <climits>
 #include <ctime>
@@ -55,6 +57,22 @@ QByteArray fileContent(const QByteArray& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QStringList damagedCopies(const QString& dir)
+{
+    return QDir(dir).entryList({"config.ini.damaged-*"}, QDir::Files | QDir::Hidden);
+}
+
+QString logText()
+{
+    XMBase_FlushInfo();
+    char folder[1024] = {};
+    XMBase_GetLogFilePath(folder, sizeof folder);
+    QString text;
+    for (const QString& name : QDir(QString::fromUtf8(folder)).entryList({"*.log"}))
+        text += QString::fromUtf8(fileContent(QFile::encodeName(folder + name)));
+    return text;
+}
+
 QString helper()
 {
     return QCoreApplication::applicationDirPath() + "/profile_writer";
@@ -86,6 +104,10 @@ private slots:
     void damagedFiles_data();
     void damagedFiles();
     void writeKeepsOtherLines();
+    void damagedFileIsKeptBeforeRewrite_data();
+    void damagedFileIsKeptBeforeRewrite();
+    void largeValidFileIsWrittenWhole();
+    void fileBeyondTheLimitIsNotRewritten();
     void removeAndRenameSections();
     void nullValueOrKeyRemoves();
     void threadsLoseNoKey();
@@ -344,6 +366,96 @@ void TestXMProfile::writeKeepsOtherLines()
     QCOMPARE(XMBase_SetProfileString(file, "b", "y", "4"), int(XM_OK));
     QCOMPARE(fileContent(file),
              QByteArray("; settings edited by hand\n[a]\nx=1\n# note\nz=3\n\n[b]\ny=4\n"));
+}
+
+// A file the store did not read cleanly is kept as it was beside the
+// rewritten one, once, where the operator finds it; a clean one is not.
+void TestXMProfile::damagedFileIsKeptBeforeRewrite_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("damaged");
+    const QByteArray head = "[general]\nlanguage=english\n";
+    const QByteArray tail = "\n[login]\nuser=operator\n";
+    QByteArray blob(4096, '\0');
+    for (int i = 0; i < blob.size(); ++i)
+        blob[i] = char((i * 131 + 7) & 0xff);
+    QTest::newRow("NUL in a value") << head + QByteArray("key=va\0lue\n", 11) + tail << true;
+    QTest::newRow("binary blob") << head + blob + tail << true;
+    QTest::newRow("line that is no setting") << head + "this is no setting\n" + tail << true;
+    QTest::newRow("clean, hand-edited") << "; mine\n" + head + "# note\n" + tail << false;
+}
+
+void TestXMProfile::damagedFileIsKeptBeforeRewrite()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, damaged);
+    QTemporaryDir dir(TestEnvironment::home() + "/damaged-XXXXXX");
+    const QByteArray file = QFile::encodeName(dir.filePath("config.ini"));
+    writeRaw(file, content);
+
+    QCOMPARE(XMBase_SetProfileString(file, "general", "language", "chinese"), int(XM_OK));
+    QCOMPARE(XMBase_SetProfileString(file, "login", "remember", "1"), int(XM_OK));
+    QCOMPARE(readString(file, "general", "language"), QByteArray("chinese"));
+    QCOMPARE(readString(file, "login", "user"), QByteArray("operator"));
+    const QStringList copies = damagedCopies(dir.path());
+    QCOMPARE(copies.size(), damaged ? 1 : 0);
+    if (!damaged)
+        return;
+    QVERIFY(QRegularExpression("^config\\.ini\\.damaged-\\d{8}-\\d{6}$")
+                .match(copies.first())
+                .hasMatch());
+    QCOMPARE(fileContent(QFile::encodeName(dir.filePath(copies.first()))), content);
+    QVERIFY(!fileContent(file).contains('\0'));
+    QVERIFY2(logText().contains(dir.filePath(copies.first())), qPrintable(logText().right(500)));
+}
+
+// A big but sound file is read and rewritten whole: nothing after the
+// first tens of megabytes is lost.
+void TestXMProfile::largeValidFileIsWrittenWhole()
+{
+    QTemporaryDir dir(TestEnvironment::home() + "/large-XXXXXX");
+    const QByteArray file = QFile::encodeName(dir.filePath("config.ini"));
+    const QByteArray entry = "path=/home/operator/scans/archive/2026/12/batch-0001/page-0001.pdf\n";
+    const QByteArray content = "[general]\nlanguage=english\n\n[history]\n" +
+                               entry.repeated(70 * (1 << 20) / entry.size() + 1) +
+                               "\n[login]\nuser=operator\n";
+    QVERIFY(content.size() > 70 * (1 << 20));
+    writeRaw(file, content);
+    QCOMPARE(readString(file, "login", "user"), QByteArray("operator"));
+    QCOMPARE(XMBase_SetProfileString(file, "general", "language", "chinese"), int(XM_OK));
+    QCOMPARE(readString(file, "login", "user"), QByteArray("operator"));
+    QCOMPARE(readString(file, "general", "language"), QByteArray("chinese"));
+    QCOMPARE(QFileInfo(QFile::decodeName(file)).size(), qint64(content.size()));
+    QCOMPARE(damagedCopies(dir.path()), QStringList());
+}
+
+// Past the store's limit only the beginning is read, so the file is left
+// alone and the write fails rather than drop the rest.
+void TestXMProfile::fileBeyondTheLimitIsNotRewritten()
+{
+    QTemporaryDir dir(TestEnvironment::home() + "/huge-XXXXXX");
+    const QByteArray file = QFile::encodeName(dir.filePath("config.ini"));
+    const QByteArray head = "[general]\nlanguage=english\n";
+    const QByteArray tail = "\n[login]\nuser=operator\n";
+    const qint64 tailAt = 200ll << 20;
+    {
+        QFile f(QFile::decodeName(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(head);
+        QVERIFY(f.seek(tailAt)); // a hole: no disk space needed
+        f.write(tail);
+    }
+    QCOMPARE(readString(file, "general", "language"), QByteArray("english"));
+    QCOMPARE(XMBase_SetProfileString(file, "general", "language", "chinese"),
+             int(XM_FILE_DATA_ERROR));
+    QCOMPARE(QFileInfo(QFile::decodeName(file)).size(), tailAt + tail.size());
+    QFile f(QFile::decodeName(file));
+    QVERIFY(f.open(QIODevice::ReadOnly) && f.seek(tailAt));
+    QCOMPARE(f.readAll(), tail);
+    QCOMPARE(damagedCopies(dir.path()), QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"config.ini", "config.ini.lock"}));
+    QVERIFY(logText().contains("not rewritten"));
 }
 
 void TestXMProfile::removeAndRenameSections()

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -90,6 +91,25 @@ QStringList ticketFiles()
     return QDir(QString::fromStdString(OcrQueue::defaultFolder())).entryList({"t-*"}, QDir::Files);
 }
 
+// A one-page PDF of a JPEG page as another program makes it (img2pdf keeps
+// the JPEG stream as it is), with `damage` applied to the JPEG's bytes
+// inside the PDF; empty when img2pdf failed.
+QByteArray pdfOfJpeg(const QString& folder, const QImage& page,
+                     const std::function<void(QByteArray&)>& damage)
+{
+    const QString jpeg = folder + "/page.jpg", pdf = folder + "/page.pdf";
+    if (!page.save(jpeg, "JPEG", 85) || Peers::run("img2pdf", {jpeg, "-o", pdf}).exitCode != 0)
+        return {};
+    const QByteArray jpegBytes = contents(jpeg);
+    QByteArray stream = jpegBytes;
+    damage(stream);
+    QByteArray data = contents(pdf);
+    const int at = data.indexOf(jpegBytes);
+    if (at < 0)
+        return {};
+    return data.replace(at, jpegBytes.size(), stream);
+}
+
 QString documentText(const QString& file)
 {
     if (file.endsWith(".pdf", Qt::CaseInsensitive))
@@ -111,6 +131,8 @@ private slots:
     void convertsScansInPlace();
     void damagedFilesStayAsTheyWere_data();
     void damagedFilesStayAsTheyWere();
+    void pdfWithDamagedImageStaysAsItWas_data();
+    void pdfWithDamagedImageStaysAsItWas();
     void wrongCommandLines();
     void copiesStartedTogetherTakeTurnsInOrder();
     void killedProcessesDoNotBlockTheQueue();
@@ -185,6 +207,53 @@ void TestOcrRidod::damagedFilesStayAsTheyWere()
     QCOMPARE(run({"-filePath=" + file}), 1);
     QCOMPARE(contents(file), data);
     QVERIFY2(logText().contains(file), qPrintable(logText().right(600)));
+}
+
+// Poppler draws a page whose JPEG does not decode as a blank or partial
+// page without an error; recognising that would replace the picture with
+// an empty page. The image is still there for a repair tool to extract.
+void TestOcrRidod::pdfWithDamagedImageStaysAsItWas_data()
+{
+    REQUIRE_PEER("img2pdf");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("exitCode");
+    const QString folder = m_dir.filePath("jpeg-pdf");
+    QVERIFY(QDir().mkpath(folder));
+    const QImage page = strip("Damaged picture").convertToFormat(QImage::Format_Grayscale8);
+    const auto table = [](QByteArray& jpeg) { // the Huffman table definition
+        const int dht = jpeg.indexOf("\xff\xc4");
+        for (int i = dht + 5; i < dht + 25; ++i)
+            jpeg[i] = char(0xee);
+    };
+    const auto scan = [](QByteArray& jpeg) { // the coded data after the scan header
+        const int sos = jpeg.indexOf("\xff\xda");
+        for (int i = sos + 40; i < std::min(jpeg.size() - 2, sos + 440); ++i)
+            jpeg[i] = char(i % 7 == 0 ? 0xff : jpeg[i] ^ 0x5a);
+    };
+    QTest::newRow("intact") << pdfOfJpeg(folder, page, [](QByteArray&) {}) << 0;
+    QTest::newRow("Huffman table damaged") << pdfOfJpeg(folder, page, table) << 1;
+    QTest::newRow("coded data damaged") << pdfOfJpeg(folder, page, scan) << 1;
+}
+
+void TestOcrRidod::pdfWithDamagedImageStaysAsItWas()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, exitCode);
+    QVERIFY(!data.isEmpty());
+    const QString file = m_dir.filePath("picture.pdf");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data);
+    }
+    QCOMPARE(run({"-filePath=" + file}), exitCode);
+    if (exitCode == 0) {
+        QVERIFY(OcrTest::pdfText(file).contains("picture"));
+        return;
+    }
+    QCOMPARE(contents(file), data);
+    const QString log = logText();
+    QVERIFY2(log.contains(file) && log.contains("page 1"), qPrintable(log.right(600)));
 }
 
 void TestOcrRidod::wrongCommandLines()

@@ -1,5 +1,6 @@
 #include "DeviceRecords.h"
 
+#include "XMAtomicFile.h"
 #include "XMBase.h"
 #include "XMTwain.h"
 
@@ -153,16 +154,7 @@ int DeviceRecords::exportLog(const std::string& path) const
         return XM_INVALID_ARG;
     std::string data;
     readAll(logFilePath(), &data); // no log yet: an empty file
-    const std::string temporary = path + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return errno == ENOENT ? XM_FILE_NOT_EXIST : XM_ACCESS_DENIED;
-    const bool ok = writeAll(fd, data) && fsync(fd) == 0;
-    if (close(fd) != 0 || !ok || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return XM_FAILED;
-    }
-    return XM_OK;
+    return xmbase::replaceFileAtomically(path, data, 0644);
 }
 
 } // namespace xmscan
