@@ -20,6 +20,7 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
       m_service(std::make_unique<ServiceLibrary>())
 {
     ui->setupUi(this);
+    buildPagePrefetch();
     registerCrashHandler();
     StartupHousekeeping::run();
     applyWindowLook();

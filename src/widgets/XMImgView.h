@@ -29,6 +29,8 @@ public:
     ~XMImgView() override;
 
     int setImage(XMImage image);
+    // Takes the page itself instead of a copy (no copy of its pixels).
+    int setImage(xm::ImagePtr image);
     int clearImage();
     int getImage(XMImage* image) const;
 
