@@ -422,6 +422,9 @@ private:
     xm::ImagePtr readShownPage();
     void prefetchNeighbours();
     void notePrefetchEdits();
+
+    // Open dialog: the folder it opens in (MainWindowListEdit.cpp).
+    QString m_openFolder;
 };
 
 #endif
