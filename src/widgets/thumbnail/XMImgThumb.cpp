@@ -6,6 +6,7 @@
 #include "ThumbPaths.h"
 #include "XMBase.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -50,6 +51,11 @@ bool XMImgThumb::event(QEvent* event)
             return true;
         }
     }
+    // A modal dialog takes the mouse without a leave event reaching the bar;
+    // the item under the pointer when it opened would stay lit after it
+    // closed, wherever the pointer is by then.
+    if (event->type() == QEvent::WindowDeactivate && QApplication::activeModalWidget())
+        clearHover();
     const bool wasBusy = isBusy();
     const bool handled = QWidget::event(event);
     if (wasBusy && !isBusy())
