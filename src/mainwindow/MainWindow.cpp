@@ -3,6 +3,7 @@
 #include "ui_MainWindow.h"
 
 #include "ConfigStore.h"
+#include "MessageBoxWidth.h"
 #include "OcrHandOff.h"
 #include "ScanPageSink.h"
 #include "ServiceLibrary.h"
@@ -21,6 +22,7 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
 {
     ui->setupUi(this);
     buildPagePrefetch();
+    MessageBoxWidth::install();
     registerCrashHandler();
     StartupHousekeeping::run();
     applyWindowLook();
