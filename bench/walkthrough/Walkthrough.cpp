@@ -193,9 +193,13 @@ QString Walkthrough::where() const
         .arg(size.height());
 }
 
-int Walkthrough::run(const QStringList& files)
+int Walkthrough::run(const QStringList& files, const QStringList& damaged)
 {
+    m_damaged = damaged;
+    // The steps after opening go by the listed files: the damaged are not.
     m_files = files;
+    for (const QString& file : damaged)
+        m_files.removeAll(file);
     openFiles(files);
     browseItems();
     browsePages();
@@ -203,6 +207,7 @@ int Walkthrough::run(const QStringList& files)
     editAndSave();
     bars();
     fullScreen();
+    saveAndDelete();
     closeAll();
     return m_faults;
 }

@@ -25,7 +25,8 @@ public:
     Walkthrough(MainWindow* window, const QString& shotFolder, bool screen);
 
     // Runs every step over the listed files; returns the number of faults.
-    int run(const QStringList& files);
+    // damaged: files among them that must be refused with a message.
+    int run(const QStringList& files, const QStringList& damaged = {});
 
     // The results as a Markdown table.
     QStringList table() const { return m_table; }
@@ -57,6 +58,7 @@ private:
     void editAndSave();
     void bars();
     void fullScreen();
+    void saveAndDelete();
     void closeAll();
 
     MainWindow* m_window;
@@ -75,6 +77,7 @@ private:
     int m_dialogNo = 0;
     QStringList m_table;
     QStringList m_files;
+    QStringList m_damaged;
 };
 
 #endif

@@ -11,11 +11,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -67,19 +71,25 @@ void Walkthrough::openFiles(const QStringList& files)
     });
     step(QStringLiteral("File > Open... %1 files").arg(files.size()), [this, files] {
         m_dialogs.expect(ModalDialogAnswerer::Step::files(files));
+        // A damaged file is named in one message and left out.
+        if (!m_damaged.isEmpty())
+            m_dialogs.expect(QMessageBox::Ok);
         QElapsedTimer timer;
         timer.start();
         trigger("act_open");
         int count = 0;
         m_thumb->getItemCount(&count);
-        const bool ok = count == files.size() && m_window->currentIndex() >= 0;
-        return Result{QStringLiteral("%1 items listed in %2 ms; %3")
+        const bool refusedShown = m_damaged.isEmpty() || m_status->statusColor() == QColor(Qt::red);
+        const bool ok = count == m_files.size() && m_window->currentIndex() >= 0 && refusedShown;
+        return Result{QStringLiteral("%1 items listed (%2 refused) in %3 ms; %4")
                           .arg(count)
+                          .arg(m_damaged.size())
                           .arg(timer.elapsed())
                           .arg(where()),
                       ok};
     });
-    step(QStringLiteral("Thumbnails loaded"), [this, files] {
+    // Only the listed files have thumbnails: the damaged one was refused.
+    step(QStringLiteral("Thumbnails loaded"), [this, files = m_files] {
         QElapsedTimer timer;
         timer.start();
         const bool all = waitFor(
@@ -352,6 +362,53 @@ void Walkthrough::fullScreen()
                               .arg(m_window->isVisible() ? "shown" : "hidden",
                                    full.isNull() ? "destroyed" : "still alive") +
                           where(),
+                      ok};
+    });
+}
+
+namespace {
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+void Walkthrough::saveAndDelete()
+{
+    const int jpeg = indexOf(QStringLiteral("jpg"), 1);
+    step(QStringLiteral("Save an unchanged JPEG"), [this, jpeg] {
+        clickThumbnail(jpeg);
+        const QString file = m_window->currentFileName();
+        const QByteArray before = contentOf(file);
+        const QDateTime modified = QFileInfo(file).lastModified();
+        trigger("act_save");
+        const bool same = contentOf(file) == before && QFileInfo(file).lastModified() == modified;
+        return Result{QStringLiteral("%1 %2; status \"%3\"")
+                          .arg(QFileInfo(file).fileName(),
+                               same ? QStringLiteral("untouched") : QStringLiteral("rewritten"),
+                               m_status->statusText()),
+                      same && !before.isEmpty()};
+    });
+    step(QStringLiteral("Delete the shown file to the trash"), [this] {
+        int before = 0;
+        m_thumb->getItemCount(&before);
+        const QString file = m_window->currentFileName();
+        m_dialogs.expect(QMessageBox::Yes);
+        trigger("act_deleteFile");
+        int after = 0;
+        m_thumb->getItemCount(&after);
+        const QString trashed =
+            QDir(qEnvironmentVariable("XDG_DATA_HOME"))
+                .filePath(QStringLiteral("Trash/files/") + QFileInfo(file).fileName());
+        const bool ok = after == before - 1 && !QFileInfo::exists(file) &&
+                        QFileInfo::exists(trashed) && !m_window->listedFiles().contains(file);
+        m_files.removeAll(file);
+        return Result{QStringLiteral("%1 %2; %3")
+                          .arg(QFileInfo(file).fileName(),
+                               QFileInfo::exists(trashed) ? QStringLiteral("in the trash")
+                                                          : QStringLiteral("not in the trash"),
+                               where()),
                       ok};
     });
 }

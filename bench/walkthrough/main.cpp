@@ -70,10 +70,16 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("screen"),
                       QStringLiteral("Also capture the whole X screen (ImageMagick import).")});
     parser.addOption({QStringLiteral("keep"), QStringLiteral("Keep the private home folder.")});
+    parser.addOption({QStringLiteral("language"),
+                      QStringLiteral("english or chinese: the texts the window shows."),
+                      QStringLiteral("language"), QStringLiteral("english")});
     parser.process(app);
 
+    const QString language = parser.value(QStringLiteral("language")) == QLatin1String("chinese")
+                                 ? QStringLiteral("chinese")
+                                 : QStringLiteral("english");
     QTranslator translator;
-    if (translator.load(StartupLanguage::appTranslation(QStringLiteral("english"))))
+    if (translator.load(StartupLanguage::appTranslation(language)))
         QCoreApplication::installTranslator(&translator);
 
     const int count = qBound(10, parser.value(QStringLiteral("files")).toInt(), 500);
@@ -83,6 +89,18 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    // One damaged file among them: a JPEG cut off after its header, which
+    // the window must name and leave out.
+    const QString damaged = root + "/files/damaged.jpg";
+    QFile cut(damaged);
+    if (!cut.open(QIODevice::WriteOnly) || cut.write("\xff\xd8\xff\xe0\x00\x10JFIF", 10) != 10) {
+        QTextStream(stderr) << "cannot write the damaged file" << Qt::endl;
+        return 2;
+    }
+    cut.close();
+    QStringList files = made.files;
+    files.insert(qMin(3, int(files.size())), damaged);
+
     // The steps run inside the application's event loop, as the operator's
     // clicks do, so deferred deletions happen when they would for real.
     app.setQuitOnLastWindowClosed(false);
@@ -91,13 +109,13 @@ int main(int argc, char* argv[])
     {
         // Gone before the private home is removed: the window and its
         // widgets still write to the log folder there as they close.
-        MainWindow window(QStringLiteral("english"));
+        MainWindow window(language);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         window.move(screen.center() - window.rect().center());
         window.show();
         Walkthrough walk(&window, parser.value(QStringLiteral("shots")), parser.isSet("screen"));
         QTimer::singleShot(0, &app, [&] {
-            faults = walk.run(made.files);
+            faults = walk.run(files, {damaged});
             table = walk.table();
             QCoreApplication::quit();
         });

@@ -29,10 +29,14 @@ public:
     // Copies image as the new base and resets the controls (which may emit
     // applyToImage on the way). A null image just drops the held one.
     void setImage(XMImage image);
+    // Copies image as the base the controls already set apply to: the
+    // answer to imageWanted().
+    void holdImage(XMImage image);
     void enableOk(bool enable);
 
     // The full page (lent) and the preview copy the signals carry (lent).
     XMImage heldImage() const { return m_held.get(); }
+    // The preview copy exists from the first adjustment on.
     XMImage previewImage() const { return m_preview.get(); }
     // The values the controls show.
     ColorAdjustment adjustment() const;
@@ -40,6 +44,9 @@ public:
 signals:
     void applyToImage(XMImage img, int brightness, int contrast, double gamma, bool enhanceText);
     void finish(bool ok);
+    // A control moved while no page is held: the owner may give one now
+    // (setImage, from a direct connection) instead of with every page shown.
+    void imageWanted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,6 +68,7 @@ private:
     Ui::Widget_Imgproc_SideBar* ui;
     xm::ImagePtr m_held;
     xm::ImagePtr m_preview;
+    bool m_previewMade = false;
     bool m_resetting = false;
 };
 

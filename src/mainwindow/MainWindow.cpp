@@ -3,6 +3,7 @@
 #include "ui_MainWindow.h"
 
 #include "ConfigStore.h"
+#include "MessageBoxWidth.h"
 #include "OcrHandOff.h"
 #include "ScanPageSink.h"
 #include "ServiceLibrary.h"
@@ -20,6 +21,8 @@ MainWindow::MainWindow(const QString& language, QWidget* parent)
       m_service(std::make_unique<ServiceLibrary>())
 {
     ui->setupUi(this);
+    buildPagePrefetch();
+    MessageBoxWidth::install();
     registerCrashHandler();
     StartupHousekeeping::run();
     applyWindowLook();

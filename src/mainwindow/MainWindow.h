@@ -12,6 +12,7 @@
 #include "ScanProgress.h"
 #include "WriteSettings.h"
 #include "XMBase.h"
+#include "XMHandles.h"
 #include "XMImgFmt.h"
 
 #include <QMainWindow>
@@ -432,6 +433,16 @@ private:
     bool m_askBeforeClosing = true;
     bool m_sideBarPending = false;
     QPointer<Dialog_FullScreen> m_fullScreen;
+
+    // Page switching: pages read ahead on a worker (MainWindowPrefetch.cpp).
+    class PagePrefetcher* m_pagePrefetch = nullptr;
+    void buildPagePrefetch();
+    xm::ImagePtr readShownPage();
+    void prefetchNeighbours();
+    void notePrefetchEdits();
+
+    // Open dialog: the folder it opens in (MainWindowListEdit.cpp).
+    QString m_openFolder;
 };
 
 #endif

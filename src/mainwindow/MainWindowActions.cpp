@@ -16,6 +16,7 @@
 
 void MainWindow::on_itemSelectingChanged()
 {
+    notePrefetchEdits();
     applyActionState(ActionState::compute(actionStateInput()));
     updateWindowTitle();
 }

@@ -20,11 +20,26 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 namespace {
 
-const char* const kOpenFilter =
-    "(*.jpg *.jpeg *.png *.bmp *.ppm *.pgm *.pbm *.pdf *.tif *.tiff *.ofd *.gif)";
+// Every format first, then one by one, so a long folder can be narrowed to
+// one kind of file; "All files" for files whose names say nothing.
+QString openFilters()
+{
+    const QStringList formats{
+        QStringLiteral("JPEG (*.jpg *.jpeg)"), QStringLiteral("PNG (*.png)"),
+        QStringLiteral("TIFF (*.tif *.tiff)"), QStringLiteral("PDF (*.pdf)"),
+        QStringLiteral("OFD (*.ofd)"),         QStringLiteral("BMP (*.bmp)"),
+        QStringLiteral("GIF (*.gif)"),         QStringLiteral("PNM (*.ppm *.pgm *.pbm)")};
+    QStringList patterns;
+    for (const QString& format : formats)
+        patterns << format.section(QLatin1Char('('), 1).chopped(1);
+    QStringList filters{MainWindow::tr("Images and documents (%1)").arg(patterns.join(' '))};
+    filters << formats << MainWindow::tr("All files (*)");
+    return filters.join(QStringLiteral(";;"));
+}
 
 } // namespace
 
@@ -61,8 +76,16 @@ void MainWindow::openFiles(bool insert, const QString& caption)
 {
     if (m_scanning)
         return;
-    const QStringList chosen = QFileDialog::getOpenFileNames(nullptr, caption, QString(),
-                                                             QString::fromLatin1(kOpenFilter));
+    // The first time in the documents folder, not wherever the program was
+    // started from; after that where the last files came from.
+    if (m_openFolder.isEmpty() || !QFileInfo(m_openFolder).isDir())
+        m_openFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(m_openFolder).isDir())
+        m_openFolder = QDir::homePath();
+    const QStringList chosen =
+        QFileDialog::getOpenFileNames(nullptr, caption, m_openFolder, openFilters());
+    if (!chosen.isEmpty())
+        m_openFolder = QFileInfo(chosen.first()).absolutePath();
     const QStringList files = openableFiles(chosen);
     if (files.isEmpty())
         return;
@@ -331,7 +354,10 @@ QStringList MainWindow::openableFiles(const QStringList& files)
     if (!refused.isEmpty()) {
         const QString text = tr("These files could not be opened:") + QLatin1Char('\n') +
                              refused.join(QLatin1Char('\n'));
-        m_statusBar->setStatusInfo(tr("%1 files could not be opened.").arg(refused.size()), true);
+        m_statusBar->setStatusInfo(refused.size() == 1
+                                       ? tr("1 file could not be opened.")
+                                       : tr("%1 files could not be opened.").arg(refused.size()),
+                                   true);
         QMessageBox::warning(this, tr("tips"), text);
     }
     return readable;

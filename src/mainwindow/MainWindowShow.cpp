@@ -32,6 +32,7 @@ void MainWindow::on_itemCountChanged(int count)
 {
     m_statusBar->setPageInfo(count, m_currIndex);
     on_itemSelectingChanged();
+    prefetchNeighbours();
 }
 
 bool MainWindow::editedSinglePageShown() const
@@ -134,10 +135,12 @@ void MainWindow::offerRemovalOfLostFile(int index)
 
 void MainWindow::showCurrentPage()
 {
-    xm::ImagePtr image = PageFiles::loadPage(m_currFileName, m_currPage);
-    if (image) {
-        m_view->setImage(image.get());
-        giveSideBarPage(image.get());
+    xm::ImagePtr page = readShownPage();
+    if (page) {
+        // The viewer keeps the page itself; the side bar asks for its copy
+        // when it is first used.
+        m_view->setImage(std::move(page));
+        giveSideBarPage(nullptr);
         // The error about the page that did not decode is stale now; any
         // other message stays.
         if (!m_pageReadError.isEmpty() && m_statusBar->statusText() == m_pageReadError)
@@ -160,6 +163,7 @@ void MainWindow::showCurrentPage()
     m_modified = false;
     updateImageSizeDisplay();
     on_itemSelectingChanged();
+    prefetchNeighbours();
 }
 
 void MainWindow::updateImageSizeDisplay()

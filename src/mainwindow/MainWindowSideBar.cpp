@@ -29,6 +29,12 @@ void MainWindow::buildSideBar()
             &MainWindow::on_dialog_sideBar_applyToImage);
     connect(m_sideBar, &Widget_Imgproc_SideBar::finish, this,
             &MainWindow::on_dialog_sideBar_finish);
+    // Pages shown by moving through the list reach the side bar only when
+    // it is used: its copy of a large page costs as much as showing it.
+    connect(m_sideBar, &Widget_Imgproc_SideBar::imageWanted, this, [this] {
+        if (const XMImage shown = shownImage())
+            m_sideBar->holdImage(shown);
+    });
 }
 
 void MainWindow::giveSideBarPage(XMImage image)

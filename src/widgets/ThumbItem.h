@@ -22,6 +22,7 @@ struct ThumbItem
     QString fileName; // the identity of the item
     int width = 0;    // full-size image, 0 until loaded
     int height = 0;
+    int pageCount = 0;                 // 0 until loaded
     std::unique_ptr<QImage> thumbnail; // null until loaded
     bool selected = true;              // a new item starts selected
 };
@@ -51,11 +52,13 @@ public:
         QImage thumbnail;
         int width = 0;
         int height = 0;
+        int pageCount = 0;
     };
     Picture picture(int index) const;
 
     // Loader thread: stores a result if the path is still listed.
-    bool store(const QString& fileName, int width, int height, const QImage& thumbnail);
+    bool store(const QString& fileName, int width, int height, const QImage& thumbnail,
+               int pageCount = 0);
 
 private:
     int indexOfLocked(const QString& fileName) const;

@@ -111,6 +111,10 @@ public:
     int currentIndex() const { return m_curr; }
     int anchorIndex() const { return m_anchor; }
     int hotIndex() const { return m_hot; }
+    // The item's pages (0 until its thumbnail is loaded) and the tool tip
+    // that names its file, pages and size.
+    int itemPageCount(int index) const;
+    QString itemToolTip(int index) const;
     int pressedIndex() const { return m_pressedIndex; }
     int hoverPart() const { return m_hoverPart; }
     int pressedPart() const { return m_pressedPart; }
@@ -215,6 +219,7 @@ private:
     // Paints one cell; false when its thumbnail is missing or not yet at
     // the item size (it is then moved up the load queue).
     bool paintItem(QPainter& painter, int index);
+    void paintPageCountMark(QPainter& painter, const QRect& square, int pages);
 
     ThumbItemList m_items;
     std::unique_ptr<ThumbLoader> m_loader;

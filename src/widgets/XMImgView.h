@@ -17,6 +17,7 @@
 #include "XMHandles.h"
 #include "XMScrollImages.h"
 
+#include <QColor>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,6 +30,8 @@ public:
     ~XMImgView() override;
 
     int setImage(XMImage image);
+    // Takes the page itself instead of a copy (no copy of its pixels).
+    int setImage(xm::ImagePtr image);
     int clearImage();
     int getImage(XMImage* image) const;
 
@@ -63,6 +66,11 @@ public:
     int setVScrollSliderImage(const QImage* normal, const XMStretch& normalStretch,
                               const QImage* hot, const XMStretch& hotStretch, const QImage* push,
                               const XMStretch& pushStretch);
+
+    // Around the page: light in the main window, black in the full-screen
+    // view, where nothing should stand out from the page.
+    void setBackground(const QColor& colour);
+    QColor background() const { return m_background; }
 
     // Read-only state for the status bar, the full-screen view and tests.
     double scale() const { return m_zoom.scale(); }
@@ -117,6 +125,7 @@ private:
     ViewZoomModel m_zoom;
     XMScrollImages m_scrollImages;
     bool m_colorInfo = false;
+    QColor m_background{250, 250, 250};
 
     bool m_mouseInside = false;
     int m_hoverPart = XM_SCROLL_NONE;

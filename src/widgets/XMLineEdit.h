@@ -15,6 +15,10 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_selectAfterClick = false;
 };
 
 #endif

@@ -16,6 +16,7 @@
 #include "XMLineEdit.h"
 
 #include <QCryptographicHash>
+#include <QFileDialog>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
@@ -185,6 +186,8 @@ private slots:
     void openAndInsertThroughFileDialog_data();
     void openAndInsertThroughFileDialog();
     void unreadableFilesAreNamedInOneMessage();
+    void oneUnreadableFileIsCountedInTheSingular();
+    void openDialogStartsInDocumentsWithNamedFilters();
     void pagingKeys();
     void windowTitleNamesTheShownFile();
 
@@ -1329,6 +1332,59 @@ void TestMainWindowList::unreadableFilesAreNamedInOneMessage()
     QCOMPARE(items(w), (QStringList{good, other}));
     QCOMPARE(status(w)->statusColor(), QColor(Qt::red));
     QCOMPARE(status(w)->statusText(), QStringLiteral("3 files could not be opened."));
+}
+
+void TestMainWindowList::oneUnreadableFileIsCountedInTheSingular()
+{
+    const QString good = copyOf("grey.png"), jpeg = copyOf("broken.jpg");
+    MainWindow w("english");
+    w.show();
+    {
+        ModalDialogAnswerer chain({Step::files({good, jpeg}), Step(QMessageBox::Ok)});
+        trigger(w, "act_open");
+    }
+    QCOMPARE(status(w)->statusText(), QStringLiteral("1 file could not be opened."));
+}
+
+// The first Open starts in the documents folder, whatever folder the
+// program was started in; the next one where the last files came from.
+void TestMainWindowList::openDialogStartsInDocumentsWithNamedFilters()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documents));
+    const QString good = copyOf("grey.png");
+    MainWindow w("english");
+    w.show();
+    QString firstFolder, secondFolder;
+    QStringList filters;
+    {
+        ModalDialogAnswerer chain({Step::files({good}).onShown([&](QWidget* dialog) {
+            auto* files = static_cast<QFileDialog*>(dialog);
+            firstFolder = files->directory().absolutePath();
+            filters = files->nameFilters();
+        })});
+        trigger(w, "act_open");
+    }
+    QCOMPARE(QFileInfo(firstFolder).canonicalFilePath(), QFileInfo(documents).canonicalFilePath());
+    QVERIFY(filters.size() > 3);
+    QVERIFY2(filters.first().startsWith("Images and documents (*.jpg *.jpeg "),
+             qPrintable(filters.first()));
+    for (const char* pattern : {"*.png", "*.tif", "*.pdf", "*.ofd", "*.gif", "*.pbm"})
+        QVERIFY2(filters.first().contains(pattern), pattern);
+    QVERIFY(filters.contains("JPEG (*.jpg *.jpeg)"));
+    QVERIFY(filters.contains("PDF (*.pdf)"));
+    QCOMPARE(filters.last(), QStringLiteral("All files (*)"));
+    {
+        ModalDialogAnswerer chain({Step::custom([&](QWidget* dialog) {
+            auto* files = static_cast<QFileDialog*>(dialog);
+            secondFolder = files->directory().absolutePath();
+            files->reject();
+            return true;
+        })});
+        trigger(w, "act_open");
+    }
+    QCOMPARE(QFileInfo(secondFolder).canonicalFilePath(),
+             QFileInfo(QFileInfo(good).absolutePath()).canonicalFilePath());
 }
 
 // The paging keys move through the pages of the shown file, with Ctrl

@@ -19,21 +19,24 @@ Widget_Imgproc_SideBar::~Widget_Imgproc_SideBar()
 
 void Widget_Imgproc_SideBar::setImage(XMImage image)
 {
+    holdImage(image);
+    // A new page starts unadjusted; the resets have nothing to show.
+    m_resetting = true;
+    resetControls();
+    m_resetting = false;
+}
+
+void Widget_Imgproc_SideBar::holdImage(XMImage image)
+{
     // Cloned before the old copy goes, so the held image may be given back.
     XMImage raw = nullptr;
     if (!image || XMBase_CloneImage(image, 0, 1, &raw) != XM_OK)
         raw = nullptr;
     m_held.reset(raw);
+    // The preview copy is made when the operator first moves a control: a
+    // page shown while nobody adjusts it must not pay for the reduction.
     m_preview.reset();
-    if (raw) {
-        // Without a preview copy the full page serves, only slower.
-        if (ImageEdits::previewCopy(raw, ImageEdits::previewBound(), &m_preview) != XM_OK)
-            m_preview.reset();
-    }
-    // A new page starts unadjusted; the resets have nothing to show.
-    m_resetting = true;
-    resetControls();
-    m_resetting = false;
+    m_previewMade = false;
 }
 
 void Widget_Imgproc_SideBar::enableOk(bool enable)
@@ -70,8 +73,18 @@ void Widget_Imgproc_SideBar::resetControls()
 
 void Widget_Imgproc_SideBar::emitApply()
 {
-    if (m_resetting || !m_held)
+    if (m_resetting)
         return;
+    if (!m_held)
+        emit imageWanted();
+    if (!m_held)
+        return;
+    if (!m_previewMade) {
+        m_previewMade = true;
+        // Without a preview copy the full page serves, only slower.
+        if (ImageEdits::previewCopy(m_held.get(), ImageEdits::previewBound(), &m_preview) != XM_OK)
+            m_preview.reset();
+    }
     const XMImage image = m_preview ? m_preview.get() : m_held.get();
     const ColorAdjustment values = adjustment();
     emit applyToImage(image, values.brightness, values.contrast, values.gamma, values.enhanceText);

@@ -36,6 +36,7 @@ Dialog_FullScreen::Dialog_FullScreen(QWidget* mainWindow, const QStringList& fil
     coverScreen();
     setWindowState(Qt::WindowFullScreen);
     showFullScreen();
+    ui->view->setBackground(Qt::black);
     ui->view->setFocus();
 
     if (m_nav.hasFile()) {

@@ -69,10 +69,12 @@ ThumbItemList::Picture ThumbItemList::picture(int index) const
         p.thumbnail = *item.thumbnail;
     p.width = item.width;
     p.height = item.height;
+    p.pageCount = item.pageCount;
     return p;
 }
 
-bool ThumbItemList::store(const QString& fileName, int width, int height, const QImage& thumbnail)
+bool ThumbItemList::store(const QString& fileName, int width, int height, const QImage& thumbnail,
+                          int pageCount)
 {
     auto fresh = std::make_unique<QImage>(thumbnail);
     xm::LockGuard guard(m_lock.get());
@@ -82,6 +84,7 @@ bool ThumbItemList::store(const QString& fileName, int width, int height, const 
     ThumbItem& item = *m_items[size_t(index)];
     item.width = width;
     item.height = height;
+    item.pageCount = pageCount;
     // The old picture is released after the lock, outside the critical part.
     fresh.swap(item.thumbnail);
     return true;

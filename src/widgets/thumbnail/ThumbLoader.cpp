@@ -1,5 +1,6 @@
 #include "ThumbLoader.h"
 
+#include "PageFiles.h"
 #include "ThumbShrink.h"
 #include "XMImgFmt.h"
 
@@ -202,7 +203,8 @@ void ThumbLoader::process(const QString& fileName, bool fresh)
     ThumbCache::Entry cached;
     if (!fresh && m_cache.lookup(fileName, size, &cached)) {
         const QImage thumb = scaleToItem(cached.image, size);
-        if (!thumb.isNull() && m_items->store(fileName, cached.width, cached.height, thumb))
+        if (!thumb.isNull() && m_items->store(fileName, cached.width, cached.height, thumb,
+                                              PageFiles::pageCount(fileName)))
             m_loaded();
         return;
     }
@@ -220,7 +222,9 @@ void ThumbLoader::process(const QString& fileName, bool fresh)
     XMBase_GetImageInfo(image.get(), &loaded);
     const int width = int(info.width ? info.width : loaded.width);
     const int height = int(info.height ? info.height : loaded.height);
-    if (m_items->store(fileName, width, height, thumb)) {
+    // The page count needs the file's index only, not a page (one read of
+    // a TIFF's directory chain or a PDF's page tree).
+    if (m_items->store(fileName, width, height, thumb, PageFiles::pageCount(fileName))) {
         m_loaded();
         m_cache.store(fileName, size, width, height,
                       makeThumbnail(image.get(), ThumbCache::bucketSide(size)));

@@ -6,12 +6,17 @@
 #include "ThumbPaths.h"
 #include "XMBase.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -49,6 +54,21 @@ bool XMImgThumb::event(QEvent* event)
             event->accept();
             return true;
         }
+    }
+    // A modal dialog takes the mouse without a leave event reaching the bar;
+    // the item under the pointer when it opened would stay lit after it
+    // closed, wherever the pointer is by then.
+    if (event->type() == QEvent::WindowDeactivate && QApplication::activeModalWidget())
+        clearHover();
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const Hit hit = hitTest(help->pos());
+        if (hit.item >= 0)
+            QToolTip::showText(help->globalPos(), itemToolTip(hit.item), this,
+                               m_geo.cellInWidget(hit.item));
+        else
+            QToolTip::hideText();
+        return true;
     }
     const bool wasBusy = isBusy();
     const bool handled = QWidget::event(event);
@@ -614,4 +634,31 @@ int XMImgThumb::zoomItems(bool zoomIn)
     update();
     m_loader->requeue(allFileNames());
     return Ok;
+}
+
+int XMImgThumb::itemPageCount(int index) const
+{
+    if (index < 0 || index >= m_items.count())
+        return 0;
+    return m_items.picture(index).pageCount;
+}
+
+QString XMImgThumb::itemToolTip(int index) const
+{
+    if (index < 0 || index >= m_items.count())
+        return QString();
+    const QString& name = m_items.at(index).fileName;
+    const QFileInfo file(name);
+    QStringList lines{QDir::toNativeSeparators(name)};
+    QStringList facts;
+    const int pages = itemPageCount(index);
+    if (pages == 1)
+        facts << tr("1 page");
+    else if (pages > 1)
+        facts << tr("%1 pages").arg(pages);
+    if (file.isFile())
+        facts << QLocale().formattedDataSize(file.size());
+    if (!facts.isEmpty())
+        lines << facts.join(QStringLiteral(", "));
+    return lines.join(QLatin1Char('\n'));
 }

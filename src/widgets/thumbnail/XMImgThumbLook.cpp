@@ -234,6 +234,8 @@ bool XMImgThumb::paintItem(QPainter& painter, int index)
         painter.drawText(QRect(cell.topLeft(), QSize(20, 20)), Qt::AlignCenter,
                          QStringLiteral("*"));
     }
+    if (picture.pageCount > 1)
+        paintPageCountMark(painter, square, picture.pageCount);
     if (x > 0) {
         painter.setFont(barFont(8));
         painter.drawText(QRect(cell.x(), cell.y() + t, t, x), Qt::AlignCenter,
@@ -242,6 +244,26 @@ bool XMImgThumb::paintItem(QPainter& painter, int index)
     if (item.selected)
         painter.fillRect(QRect(cell.topLeft(), QSize(t, t + x)), QColor(0, 0, 0, 128));
     return loaded;
+}
+
+// A multi-page file shows its page count in a dark tab at the lower right
+// of its picture, so it is not taken for a single page.
+void XMImgThumb::paintPageCountMark(QPainter& painter, const QRect& square, int pages)
+{
+    const QFont font = barFont(qMax(7, square.width() / 12));
+    const QFontMetrics metrics(font);
+    const QString text = QString::number(pages);
+    const int h = metrics.height() + 2, w = qMax(h, metrics.horizontalAdvance(text) + 8);
+    const QRect mark(square.right() - w - 2, square.bottom() - h - 2, w, h);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(46, 58, 70, 220));
+    painter.drawRoundedRect(mark, 3, 3);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(mark, Qt::AlignCenter, text);
+    painter.restore();
 }
 
 void XMImgThumb::paintEvent(QPaintEvent*)

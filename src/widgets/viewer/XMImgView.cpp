@@ -88,9 +88,16 @@ int XMImgView::setImage(XMImage image)
     const int rc = XMBase_CloneImage(image, 0, 1, &raw);
     if (rc != XM_OK)
         return rc;
-    xm::ImagePtr copy(raw);
+    return setImage(xm::ImagePtr(raw));
+}
+
+int XMImgView::setImage(xm::ImagePtr image)
+{
+    if (!image)
+        return kInvalidArg;
+    xm::ImagePtr copy = std::move(image);
     XMImageInfo info;
-    XMBase_GetImageInfo(raw, &info);
+    XMBase_GetImageInfo(copy.get(), &info);
     const QSize newSize(int(info.width), int(info.height));
     const bool sameSize = m_image && newSize == m_zoom.imageSize();
     endPanAndDrop();

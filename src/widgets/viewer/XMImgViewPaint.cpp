@@ -7,14 +7,19 @@
 #include <QPainter>
 
 namespace {
-const QColor kBackground(250, 250, 250);
 constexpr int kRefused = 1;
 } // namespace
+
+void XMImgView::setBackground(const QColor& colour)
+{
+    m_background = colour;
+    update();
+}
 
 void XMImgView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), kBackground);
+    painter.fillRect(event->rect(), m_background);
     if (!m_image || m_picture.isNull() || !m_zoom.isValid())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -114,6 +114,9 @@ void TestDialogFullScreen::opensFramelessFullScreenAtGivenPage()
     QCOMPARE(dialog->currentFile(), m_files[0]);
     QCOMPARE(dialog->navigation().pageCount(), 3);
     QCOMPARE(shownWidth(dialog->view()), 50);
+    // The page sits on black: the view's corner, beside the fitted page.
+    const QImage shot = dialog->view()->grab().toImage();
+    QCOMPARE(shot.pixelColor(1, 1), QColor(Qt::black));
     QVERIFY(!button(dialog.get(), "btn_prePage")->isEnabled());
     QVERIFY(button(dialog.get(), "btn_nextPage")->isEnabled());
     QVERIFY(button(dialog.get(), "btn_pre")->isEnabled());

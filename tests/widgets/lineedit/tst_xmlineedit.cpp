@@ -12,6 +12,7 @@ private slots:
     void focusKeepsPageSelected_data();
     void focusKeepsPageSelected();
     void typingReplacesThePage();
+    void clickIntoTheFieldSelectsThePage();
 };
 
 void TestXMLineEdit::focusKeepsPageSelected_data()
@@ -54,6 +55,29 @@ void TestXMLineEdit::typingReplacesThePage()
     QTRY_VERIFY(edit.hasFocus());
     QTest::keyClicks(&edit, "9");
     QCOMPARE(edit.text(), QStringLiteral("9"));
+}
+
+// The usual way in: a click, whose press would otherwise put the cursor
+// into the number and leave nothing selected.
+void TestXMLineEdit::clickIntoTheFieldSelectsThePage()
+{
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* edit = new XMLineEdit(&window);
+    edit->move(0, 40);
+    edit->setText("3/12");
+    window.show();
+    window.activateWindow();
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(edit->selectedText(), QStringLiteral("3"));
+    QTest::keyClicks(edit, "8");
+    QCOMPARE(edit->text(), QStringLiteral("8"));
+    // Once in, a click places the cursor as usual.
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+    QVERIFY(!edit->hasSelectedText());
 }
 
 TALOMA_TEST_MAIN(TestXMLineEdit)

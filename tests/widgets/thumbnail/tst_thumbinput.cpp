@@ -4,8 +4,10 @@
 #include "ThumbTestFiles.h"
 #include "XMImgThumb.h"
 
+#include <QDialog>
 #include <QDrag>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 #include <QWindow>
 
@@ -54,6 +56,7 @@ private slots:
     void scrollArrowsAndSlider();
     void hoverAndLeave();
     void busyRefusals();
+    void modalDialogClearsHover();
     void dropReportsPositionAndMarker();
     void dropOnEmptyBarAndScrollBar();
     void dragOutCarriesUrlsAndPicture();
@@ -362,6 +365,27 @@ void TestThumbInput::hoverAndLeave()
     QCOMPARE(m_bar->hoverPart(), 0);
     QCOMPARE(m_bar->hotIndex(), -1);
     QVERIFY(!m_bar->isBusy());
+}
+
+// Moves sent directly, with no button held whatever earlier tests left
+// in QTest's mouse state.
+void TestThumbInput::modalDialogClearsHover()
+{
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(m_bar.get(), &enter);
+    QMouseEvent move(QEvent::MouseMove, centre(3), m_bar->mapToGlobal(centre(3)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(m_bar.get(), &move);
+    QCOMPARE(m_bar->hotIndex(), 3);
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(m_bar->hotIndex(), -1);
+    QCOMPARE(m_bar->hoverPart(), 0);
+    dialog.accept();
+    QCOMPARE(m_bar->hotIndex(), -1);
 }
 
 void TestThumbInput::busyRefusals()

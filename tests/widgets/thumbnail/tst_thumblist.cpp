@@ -1,12 +1,16 @@
 // The bar's list operations with their result codes and signal order, the
 // loader's results, setters and painting.
+#include "ImageFixtures.h"
 #include "ModalDialogAnswerer.h"
 #include "TestMain.h"
 #include "ThumbTestFiles.h"
+#include "XMImgFmt.h"
 #include "XMImgThumb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 
 namespace {
 QStringList names(XMImgThumb& bar)
@@ -49,6 +53,7 @@ class TestThumbList : public QObject
 private slots:
     void init();
     void queriesCheckArguments();
+    void toolTipNamesFilePagesAndSize();
     void addSelectsNewItemsAndSignalsInOrder();
     void insertFiltersFiles();
     void insertAlreadyLoadedAtSamePlace();
@@ -86,6 +91,31 @@ void TestThumbList::init()
     m_bar = std::make_unique<XMImgThumb>();
     m_bar->resize(300, 600);
     m_bar->show();
+}
+
+// Pointing at a thumbnail tells which file it is, how many pages it has
+// and how large it is; a multi-page file is counted once loaded.
+void TestThumbList::toolTipNamesFilePagesAndSize()
+{
+    const QString tiff = QFileInfo(m_pages[0]).dir().filePath("three.tif");
+    XMImgWriter writer = nullptr;
+    QCOMPARE(XMImgFmt_OpenImageWriter(QFile::encodeName(tiff).constData(), 0, &writer), 0);
+    for (int i = 0; i < 3; ++i) {
+        xm::ImagePtr page = Fixtures::makeImage(XM_IMAGE_GRAY, 60, 80, uint32_t(i));
+        QCOMPARE(XMImgFmt_SaveImageToWriter(writer, page.get(), nullptr), 0);
+    }
+    QCOMPARE(XMImgFmt_CloseImageWriter(writer), 0);
+    QCOMPARE(m_bar->addItems({tiff, m_pages[1]}, false), 0);
+    QTRY_COMPARE(m_bar->itemPageCount(0), 3);
+    QTRY_COMPARE(m_bar->itemPageCount(1), 1);
+    const QStringList multi = m_bar->itemToolTip(0).split('\n');
+    QCOMPARE(multi.size(), 2);
+    QCOMPARE(multi[0], QDir::toNativeSeparators(tiff));
+    QVERIFY2(multi[1].startsWith("3 pages, "), qPrintable(multi[1]));
+    QVERIFY(multi[1].endsWith(QLocale().formattedDataSize(QFileInfo(tiff).size())));
+    QVERIFY2(m_bar->itemToolTip(1).split('\n').value(1).startsWith("1 page, "),
+             qPrintable(m_bar->itemToolTip(1)));
+    QVERIFY(m_bar->itemToolTip(2).isEmpty());
 }
 
 void TestThumbList::queriesCheckArguments()
