@@ -2214,6 +2214,18 @@ Do you want to clear?</source>
             <source>start failed!</source>
             <translation>启动失败！</translation>
         </message>
+        <message>
+            <source>Images and documents (%1)</source>
+            <translation>图像和文档 (%1)</translation>
+        </message>
+        <message>
+            <source>All files (*)</source>
+            <translation>所有文件 (*)</translation>
+        </message>
+        <message>
+            <source>1 file could not be opened.</source>
+            <translation>1 个文件无法打开。</translation>
+        </message>
     </context>
     <context>
         <name>ResultText</name>
@@ -2640,6 +2652,14 @@ Do you want to clear?</source>
         <message>
             <source>unsupported file format</source>
             <translation>不支持的文件格式</translation>
+        </message>
+        <message>
+            <source>1 page</source>
+            <translation>1 页</translation>
+        </message>
+        <message>
+            <source>%1 pages</source>
+            <translation>%1 页</translation>
         </message>
     </context>
     <context>

@@ -2214,6 +2214,18 @@ Clear?</translation>
             <source>start failed!</source>
             <translation>start failed!</translation>
         </message>
+        <message>
+            <source>Images and documents (%1)</source>
+            <translation>Images and documents (%1)</translation>
+        </message>
+        <message>
+            <source>All files (*)</source>
+            <translation>All files (*)</translation>
+        </message>
+        <message>
+            <source>1 file could not be opened.</source>
+            <translation>1 file could not be opened.</translation>
+        </message>
     </context>
     <context>
         <name>ResultText</name>
@@ -2640,6 +2652,14 @@ Clear?</translation>
         <message>
             <source>unsupported file format</source>
             <translation>Unsupported file format</translation>
+        </message>
+        <message>
+            <source>1 page</source>
+            <translation>1 page</translation>
+        </message>
+        <message>
+            <source>%1 pages</source>
+            <translation>%1 pages</translation>
         </message>
     </context>
     <context>
