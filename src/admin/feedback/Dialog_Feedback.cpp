@@ -98,7 +98,7 @@ QString Dialog_Feedback::outboxNote() const
     char folder[1024] = {};
     if (!m_service || m_service->getOutboxPath(folder, sizeof folder) != 0 || !folder[0])
         return QString();
-    return QLatin1Char('\n') +
-           tr("It has not been sent yet: it was kept in %1 and will be sent when the service can be reached.")
-               .arg(QString::fromLocal8Bit(folder));
+    return QLatin1Char('\n') + tr("It has not been sent yet: it was kept in %1 and will be sent "
+                                  "when the service can be reached.")
+                                   .arg(QString::fromLocal8Bit(folder));
 }
