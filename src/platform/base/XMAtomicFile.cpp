@@ -10,8 +10,6 @@
 
 namespace xmbase {
 
-namespace {
-
 bool writeAll(int fd, const std::string& data)
 {
     size_t done = 0;
@@ -35,7 +33,11 @@ void syncFolder(const std::string& dir)
     }
 }
 
-} // namespace
+void syncFolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    syncFolder(slash == std::string::npos ? "" : path.substr(0, slash + 1));
+}
 
 int replaceFileAtomically(const std::string& path, const std::string& data, mode_t newFileMode)
 {

@@ -17,6 +17,13 @@ namespace xmbase {
 // newFileMode. Returns an XMResult code.
 int replaceFileAtomically(const std::string& path, const std::string& data, mode_t newFileMode);
 
+// Writes all of data to fd, going on after interrupted writes.
+bool writeAll(int fd, const std::string& data);
+
+// Flushes the folder entry of a created or renamed file (folder "" is ".").
+void syncFolder(const std::string& dir);
+void syncFolderOf(const std::string& path);
+
 } // namespace xmbase
 
 #endif

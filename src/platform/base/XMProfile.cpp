@@ -75,31 +75,6 @@ int readAll(const std::string& path, std::string* content, bool* whole = nullptr
     return XM_OK;
 }
 
-bool writeAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-void syncFolder(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 int replaceFile(const std::string& path, const std::string& text)
 {
     const size_t slash = path.rfind('/');
@@ -113,7 +88,7 @@ bool writeNewFile(const std::string& path, const std::string& text, mode_t mode)
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
         return false;
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    const bool written = xmbase::writeAll(fd, text) && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !written) {
         ::unlink(path.c_str());
         return false;
@@ -148,7 +123,7 @@ int keepDamagedCopy(const std::string& path, const std::string& content, const s
                              path.c_str(), why.c_str(), rc);
             return rc;
         }
-        syncFolder(path);
+        xmbase::syncFolderOf(path);
         XMBase_WriteInfo(2, "Settings file %s: %s; the original is kept as %s", path.c_str(),
                          why.c_str(), copy.c_str());
         return XM_OK;

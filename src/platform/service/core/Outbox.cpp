@@ -1,5 +1,6 @@
 #include "Outbox.h"
 
+#include "XMAtomicFile.h"
 #include "XMBase.h"
 
 #include <algorithm>
@@ -21,20 +22,6 @@ bool hasSuffix(const std::string& name)
 {
     const size_t n = sizeof kSuffix - 1;
     return name.size() > n && name.compare(name.size() - n, n, kSuffix) == 0;
-}
-
-bool writeAll(int fd, const std::string& data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 struct DirCloser
@@ -94,7 +81,7 @@ int Outbox::put(const std::string& endpoint, const std::string& body) const
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return XM_ACCESS_DENIED;
-    const bool written = writeAll(fd, body) && ::fsync(fd) == 0;
+    const bool written = xmbase::writeAll(fd, body) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), (m_folder + name).c_str()) != 0) {
         std::remove(temporary.c_str());
