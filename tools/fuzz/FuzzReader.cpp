@@ -17,8 +17,10 @@ constexpr uint32_t kFuzzPages = 4;
 
 void exercise(imgfmt::ImageDecoder& decoder)
 {
+    // A damaged file still yields the pages before the damage: decode them.
     uint32_t count = 0;
-    if (decoder.pageCount(count) != XM_OK)
+    const int counted = decoder.pageCount(count);
+    if (counted != XM_OK && counted != XM_FILE_DAMAGED)
         return;
     for (uint32_t page = 0; page < count && page < kFuzzPages; ++page) {
         XMImgFmtPageInfo info{};
