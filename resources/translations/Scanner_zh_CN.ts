@@ -2226,6 +2226,10 @@ Do you want to clear?</source>
             <source>1 file could not be opened.</source>
             <translation>1 个文件无法打开。</translation>
         </message>
+        <message>
+            <source>Page %1 of %2 is damaged: only the part shown could be read.</source>
+            <translation>%2 的第 %1 页已损坏：只能读取显示的部分。</translation>
+        </message>
     </context>
     <context>
         <name>ResultText</name>

@@ -2226,6 +2226,10 @@ Clear?</translation>
             <source>1 file could not be opened.</source>
             <translation>1 file could not be opened.</translation>
         </message>
+        <message>
+            <source>Page %1 of %2 is damaged: only the part shown could be read.</source>
+            <translation>Page %1 of %2 is damaged: only the part shown could be read.</translation>
+        </message>
     </context>
     <context>
         <name>ResultText</name>

@@ -38,9 +38,12 @@ QString problem(const QString& path)
         return text("it is not an image or document in a format this program reads");
     XMImage first = nullptr;
     XMImgFmtPageInfo page{};
-    const int rc = XMImgFmt_LoadImage(local.constData(), 0, &page, XM_LOAD_THUMBNAIL, 1, &first);
+    // A damaged file whose first page partly decodes is listed: the viewer
+    // shows what could be read and says the page is damaged.
+    const int rc = XMImgFmt_LoadImage(local.constData(), 0, &page,
+                                      XM_LOAD_THUMBNAIL | XM_LOAD_ACCEPT_DAMAGED, 1, &first);
     const xm::ImagePtr owned(first);
-    if (rc != XM_OK || !first)
+    if ((rc != XM_OK && rc != XM_FILE_DAMAGED) || !first)
         return text("it is damaged: its first page cannot be decoded");
     return QString();
 }

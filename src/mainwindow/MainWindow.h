@@ -437,7 +437,7 @@ private:
     // Page switching: pages read ahead on a worker (MainWindowPrefetch.cpp).
     class PagePrefetcher* m_pagePrefetch = nullptr;
     void buildPagePrefetch();
-    xm::ImagePtr readShownPage();
+    xm::ImagePtr readShownPage(bool* damaged = nullptr);
     void prefetchNeighbours();
     void notePrefetchEdits();
 

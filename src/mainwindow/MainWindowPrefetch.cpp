@@ -12,9 +12,9 @@ void MainWindow::buildPagePrefetch()
     m_pagePrefetch->setObjectName(QStringLiteral("pagePrefetcher"));
 }
 
-xm::ImagePtr MainWindow::readShownPage()
+xm::ImagePtr MainWindow::readShownPage(bool* damaged)
 {
-    return m_pagePrefetch->page(m_currFileName, m_currPage);
+    return m_pagePrefetch->page(m_currFileName, m_currPage, damaged);
 }
 
 void MainWindow::prefetchNeighbours()

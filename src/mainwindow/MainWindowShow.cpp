@@ -135,7 +135,8 @@ void MainWindow::offerRemovalOfLostFile(int index)
 
 void MainWindow::showCurrentPage()
 {
-    xm::ImagePtr page = readShownPage();
+    bool damaged = false;
+    xm::ImagePtr page = readShownPage(&damaged);
     if (page) {
         // The viewer keeps the page itself; the side bar asks for its copy
         // when it is first used.
@@ -146,6 +147,13 @@ void MainWindow::showCurrentPage()
         if (!m_pageReadError.isEmpty() && m_statusBar->statusText() == m_pageReadError)
             m_statusBar->setStatusInfo(QString(), false);
         m_pageReadError.clear();
+        // Part of a damaged page is worth seeing, but never as if it were whole.
+        if (damaged) {
+            m_pageReadError = tr("Page %1 of %2 is damaged: only the part shown could be read.")
+                                  .arg(m_currPage + 1)
+                                  .arg(QDir::toNativeSeparators(m_currFileName));
+            m_statusBar->setStatusInfo(m_pageReadError, true);
+        }
     } else {
         m_view->clearImage();
         giveSideBarPage(nullptr);

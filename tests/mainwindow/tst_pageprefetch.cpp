@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +84,7 @@ private slots:
     void pagesOfAFileComeFromTheReadAhead();
     void replacedFileIsReadAfresh();
     void damagedNeighbourStillReportsItsError();
+    void partlyDecodedPageIsShownWithItsDamage();
     void editedPageIsNotKept();
     void sideBarAdjustsThePageShownAfterAMove();
 
@@ -173,6 +175,44 @@ void TestPagePrefetch::damagedNeighbourStillReportsItsError()
     QVERIFY(status->statusText().contains(QStringLiteral("d2.png")));
     win.trigger("act_previous");
     QCOMPARE(win.shownWidth(), 30);
+}
+
+// A JPEG whose coded data is scrambled half-way decodes in part: the part is
+// shown, never taken from the read-ahead (which cannot tell of the damage),
+// and the status bar says it is damaged.
+void TestPagePrefetch::partlyDecodedPageIsShownWithItsDamage()
+{
+    const QStringList files{m_dir.filePath("whole.png"), m_dir.filePath("scrambled.jpg")};
+    QVERIFY(writeSingle(files[0], 30));
+    QImage card(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < card.height(); ++y)
+        for (int x = 0; x < card.width(); ++x)
+            card.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    QVERIFY(card.save(files[1], "JPEG", 90));
+    {
+        QFile jpeg(files[1]);
+        QVERIFY(jpeg.open(QIODevice::ReadWrite));
+        QByteArray bytes = jpeg.readAll();
+        const int sos = bytes.indexOf("\xFF\xDA");
+        QVERIFY(sos > 0);
+        const int from = sos + (bytes.size() - sos) / 2;
+        for (int i = 0; i < 48; ++i) // no 0xFF, so no marker appears
+            bytes[from + i] = char((i * 37 + 11) % 251);
+        QVERIFY(jpeg.seek(0));
+        QCOMPARE(jpeg.write(bytes), qint64(bytes.size()));
+    }
+    Window win;
+    QVERIFY(win.open(files));
+    QTRY_VERIFY(win.prefetch->isIdle());
+    QVERIFY(!win.prefetch->isCached(files[1], 0));
+    win.trigger("act_next");
+    QCOMPARE(win.shownWidth(), 320);
+    auto* status = win.w.findChild<Widget_StatusBar*>();
+    QVERIFY(status->statusText().contains(QStringLiteral("scrambled.jpg")));
+    QVERIFY(status->statusText().contains(QStringLiteral("damaged")));
+    win.trigger("act_previous");
+    QCOMPARE(win.shownWidth(), 30);
+    QVERIFY(!status->statusText().contains(QStringLiteral("damaged")));
 }
 
 void TestPagePrefetch::editedPageIsNotKept()

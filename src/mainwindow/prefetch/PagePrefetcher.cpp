@@ -16,10 +16,12 @@ PagePrefetcher::~PagePrefetcher()
     m_job.wait();
 }
 
-xm::ImagePtr PagePrefetcher::page(const QString& path, int page)
+xm::ImagePtr PagePrefetcher::page(const QString& path, int page, bool* damaged)
 {
+    if (damaged)
+        *damaged = false;
     if (!m_enabled)
-        return PageFiles::loadPage(path, page);
+        return PageFiles::loadPage(path, page, damaged);
     const FileStamp stamp = FileStamp::of(path);
     xm::ImagePtr cached = m_cache.take(path, page, stamp);
     // Asked for while the worker reads it: the rest of that read is
@@ -34,7 +36,7 @@ xm::ImagePtr PagePrefetcher::page(const QString& path, int page)
         return cached;
     }
     ++m_misses;
-    return PageFiles::loadPage(path, page);
+    return PageFiles::loadPage(path, page, damaged);
 }
 
 void PagePrefetcher::prefetch(const QVector<PageRef>& wanted)
@@ -88,7 +90,10 @@ void PagePrefetcher::startNext()
                 // The stamp before the read: a file replaced meanwhile
                 // shows as changed at the next look-up.
                 m_jobStamp = FileStamp::of(ref.path);
-                m_jobImage = PageFiles::loadPage(ref.path, ref.page);
+                bool damaged = false;
+                m_jobImage = PageFiles::loadPage(ref.path, ref.page, &damaged);
+                if (damaged) // read again when shown, so the damage is told
+                    m_jobImage.reset();
                 return int(XM_OK);
             }))
             return;

@@ -26,8 +26,10 @@ public:
     explicit PagePrefetcher(QObject* parent = nullptr, qint64 maxBytes = kDefaultMaxBytes);
     ~PagePrefetcher() override;
 
-    // The page of path, or null when it cannot be read.
-    xm::ImagePtr page(const QString& path, int page);
+    // The page of path, or null when it cannot be read. A damaged page
+    // (what could be decoded of it) sets *damaged; such pages are never
+    // read ahead, so the flag always comes from the read made here.
+    xm::ImagePtr page(const QString& path, int page, bool* damaged = nullptr);
 
     // Reads these pages ahead, in this order, instead of those asked for
     // before (a page already being read is finished and kept).

@@ -144,9 +144,12 @@ void Dialog_FullScreen::readPageCount()
 
 void Dialog_FullScreen::showPage()
 {
+    // The main window's status bar tells of a damaged page; here what could
+    // be decoded of it is shown.
     xm::ImagePtr image;
+    bool damaged = false;
     if (m_nav.hasPage())
-        image = PageFiles::loadPage(m_currentFile, m_nav.pageIndex());
+        image = PageFiles::loadPage(m_currentFile, m_nav.pageIndex(), &damaged);
     if (image) {
         ui->view->setImage(image.get());
     } else {

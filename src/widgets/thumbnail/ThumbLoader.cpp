@@ -211,8 +211,11 @@ void ThumbLoader::process(const QString& fileName, bool fresh)
     XMImgFmtPageInfo info{};
     XMImage raw = nullptr;
     const QByteArray local = QFile::encodeName(fileName);
-    if (XMImgFmt_LoadImage(local.constData(), 0, &info, XM_LOAD_THUMBNAIL, 1, &raw) != XM_OK ||
-        !raw)
+    // A damaged file's thumbnail shows what could be decoded; the viewer
+    // states the damage when the page is shown.
+    const int rc = XMImgFmt_LoadImage(local.constData(), 0, &info,
+                                      XM_LOAD_THUMBNAIL | XM_LOAD_ACCEPT_DAMAGED, 1, &raw);
+    if ((rc != XM_OK && rc != XM_FILE_DAMAGED) || !raw)
         return;
     xm::ImagePtr image(raw);
     const QImage thumb = makeThumbnail(image.get(), size);
