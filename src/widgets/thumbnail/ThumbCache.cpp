@@ -84,11 +84,12 @@ bool ThumbCache::lookup(const QString& fileName, int itemSize, Entry* entry) con
     entry->image = image;
     entry->width = width;
     entry->height = height;
+    entry->pages = qMax(0, image.text(QStringLiteral("Thumb::Document::Pages")).toInt());
     return true;
 }
 
 bool ThumbCache::store(const QString& fileName, int itemSize, int width, int height,
-                       const QImage& image) const
+                       const QImage& image, int pages) const
 {
     const QFileInfo file(fileName);
     if (!file.isFile() || image.isNull() || width <= 0 || height <= 0)
@@ -108,6 +109,8 @@ bool ThumbCache::store(const QString& fileName, int itemSize, int width, int hei
     picture.setText(QStringLiteral("Thumb::Size"), QString::number(file.size()));
     picture.setText(QStringLiteral("Thumb::Image::Width"), QString::number(width));
     picture.setText(QStringLiteral("Thumb::Image::Height"), QString::number(height));
+    if (pages > 0)
+        picture.setText(QStringLiteral("Thumb::Document::Pages"), QString::number(pages));
     picture.setText(QStringLiteral("Software"), QLatin1String(kSoftware));
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))

@@ -33,14 +33,15 @@ public:
         QImage image;  // at most bucket x bucket
         int width = 0; // full-size image
         int height = 0;
+        int pages = 0; // of the file; 0 when the entry does not say
     };
     // An entry that is current (same modification time and size as the file)
     // and large enough for itemSize; false otherwise.
     bool lookup(const QString& fileName, int itemSize, Entry* entry) const;
     // Stores a picture (scaled down to the bucket when larger); false when
     // the file or the cache folder is not usable.
-    bool store(const QString& fileName, int itemSize, int width, int height,
-               const QImage& image) const;
+    bool store(const QString& fileName, int itemSize, int width, int height, const QImage& image,
+               int pages = 0) const;
 
 private:
     QString m_root;

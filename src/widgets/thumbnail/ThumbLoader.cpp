@@ -202,9 +202,11 @@ void ThumbLoader::process(const QString& fileName, bool fresh)
     const int size = itemSize();
     ThumbCache::Entry cached;
     if (!fresh && m_cache.lookup(fileName, size, &cached)) {
+        // The entry keeps the page count, so a hit reads nothing of the file
+        // (counting pages reads it whole); older entries lack it.
         const QImage thumb = scaleToItem(cached.image, size);
-        if (!thumb.isNull() && m_items->store(fileName, cached.width, cached.height, thumb,
-                                              PageFiles::pageCount(fileName)))
+        const int pages = cached.pages > 0 ? cached.pages : PageFiles::pageCount(fileName);
+        if (!thumb.isNull() && m_items->store(fileName, cached.width, cached.height, thumb, pages))
             m_loaded();
         return;
     }
@@ -227,9 +229,10 @@ void ThumbLoader::process(const QString& fileName, bool fresh)
     const int height = int(info.height ? info.height : loaded.height);
     // The page count needs the file's index only, not a page (one read of
     // a TIFF's directory chain or a PDF's page tree).
-    if (m_items->store(fileName, width, height, thumb, PageFiles::pageCount(fileName))) {
+    const int pages = PageFiles::pageCount(fileName);
+    if (m_items->store(fileName, width, height, thumb, pages)) {
         m_loaded();
         m_cache.store(fileName, size, width, height,
-                      makeThumbnail(image.get(), ThumbCache::bucketSide(size)));
+                      makeThumbnail(image.get(), ThumbCache::bucketSide(size)), pages);
     }
 }

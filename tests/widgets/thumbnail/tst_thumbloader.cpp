@@ -205,6 +205,11 @@ void TestThumbLoader::cacheRoundTrip()
     QCOMPARE(entry.height, 3508);
     QCOMPARE(entry.image.size(), QSize(96, 128));
     QCOMPARE(entry.image.pixelColor(10, 10), QColor(Qt::darkCyan));
+    QCOMPARE(entry.pages, 0); // not given: the loader counts them itself
+    // The page count rides along, so a hit needs nothing of the file.
+    QVERIFY(cache.store(file, 120, 2480, 3508, picture, 7));
+    QVERIFY(cache.lookup(file, 120, &entry));
+    QCOMPARE(entry.pages, 7);
     // Larger pictures are cut down to the bucket (128 for sizes up to 128).
     QImage big(300, 400, QImage::Format_RGB888);
     big.fill(Qt::red);
