@@ -55,6 +55,21 @@ public slots:
 };
 
 // Presses a button of the dialog once the answerer has returned.
+// OK on the message box that ends a download, never on the download dialog
+// itself (an OK step accepts a plain dialog, which would end the download
+// early when the dialog is still up at the answerer's poll).
+Step okOnMessageBox()
+{
+    return Step::custom([](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QAbstractButton* ok = box ? box->button(QMessageBox::Ok) : nullptr;
+        if (!ok)
+            return false;
+        ok->click();
+        return true;
+    });
+}
+
 Step clickLater(const char* button)
 {
     const QString name = QString::fromLatin1(button);
@@ -321,7 +336,7 @@ void TestMainWindowHelp::upgradeRemovesADamagedPackage()
     offerVersion(QByteArray(32, 'f'));
     QVERIFY(openWindow());
     QVERIFY(writeFile(package(), "stale"));
-    ModalDialogAnswerer answer(QVector<Step>{clickLater("pbtn_upgrade"), Step(QMessageBox::Ok)});
+    ModalDialogAnswerer answer(QVector<Step>{clickLater("pbtn_upgrade"), okOnMessageBox()});
     answer.setRule([](QWidget*) { return QString(); });
     m_window->on_actionact_update_triggered();
     QCOMPARE(answer.seen().last(),
